@@ -1,0 +1,20 @@
+#pragma once
+// Conversion between Qt text and code page 932 (Shift_JIS with the Windows mapping:
+// 0x8160 <-> U+FF5E, 0x817C <-> U+FF0D). Every byte string that leaves or enters the
+// program goes through these two functions.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+namespace Cp932 {
+
+// Bytes that do not form a valid character become U+FFFD; never fails.
+QString toUnicode(QByteArrayView bytes);
+
+// Characters without a code-page-932 form become '?'.
+QByteArray fromUnicode(const QString& text);
+
+// Length in bytes of the code-page-932 form of text.
+qsizetype byteLength(const QString& text);
+
+} // namespace Cp932

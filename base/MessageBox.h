@@ -1,0 +1,30 @@
+#pragma once
+// The one function that shows every message box of the program. Tests install a
+// recorder that captures each box and answers it instead of showing it.
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace MessageBox {
+
+enum class Buttons { Ok, YesNo };
+enum class Icon { None, Error, Question, Warning, Information };
+enum class Answer { Ok, Yes, No };
+
+struct Shown {
+    QString text;
+    Buttons buttons = Buttons::Ok;
+    Icon icon = Icon::None;
+    QString title;
+};
+
+// An empty title means the application's default title (the program name).
+Answer show(QWidget* owner, const QString& text, Buttons buttons = Buttons::Ok,
+            Icon icon = Icon::None, const QString& title = {});
+
+// While a recorder is installed no box is shown; the recorder's answer is returned.
+using Recorder = std::function<Answer(const Shown&)>;
+void setRecorder(Recorder recorder);
+
+} // namespace MessageBox

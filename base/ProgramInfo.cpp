@@ -1,0 +1,35 @@
+#include "base/ProgramInfo.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace ProgramInfo {
+
+QString programName()
+{
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+}
+
+QString programDir()
+{
+    return QCoreApplication::applicationDirPath();
+}
+
+QString settingsFilePath()
+{
+    QString dir = programDir();
+    if (!dir.endsWith('/'))
+        dir += '/';
+    return dir + programName() + ".in4";
+}
+
+QString dataDir()
+{
+    const QString beside = QDir(programDir()).filePath("data");
+    if (QFileInfo(beside).isDir())
+        return beside;
+    return QStringLiteral(RUVANO_SOURCE_DATA_DIR);
+}
+
+} // namespace ProgramInfo

@@ -1,0 +1,13 @@
+#pragma once
+// Facts about the running program: its name (the file name without extension, which
+// is also the board's model number), its folder and where its data lies.
+#include <QString>
+
+namespace ProgramInfo {
+
+QString programName();  // "ruvano" for build/bin/ruvano
+QString programDir();   // folder of the program file
+QString settingsFilePath(); // programDir + "/" + programName + ".in4"
+QString dataDir();      // data/ beside the program, else the source tree's data/
+
+} // namespace ProgramInfo

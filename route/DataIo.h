@@ -1,0 +1,35 @@
+#pragma once
+// The loaded route: the fare table and the position on it, shared by route setting,
+// stepping and presentation. Module-wide state, as the route's data is one per run.
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <variant>
+
+struct FareRow {
+    QString StopName;
+    std::int16_t TicketNumber = 0;
+    std::array<std::int16_t, 151> Columns{}; // 1..150 used; [0] unused
+};
+
+namespace DataIo {
+
+inline constexpr int MaxRows = 301;
+
+extern std::array<FareRow, MaxRows + 1> FareTable; // rows 1..301; [0] unused
+extern std::int16_t RowCount;
+extern std::int16_t CurrentRow;     // 0-based; the shown row is CurrentRow + 1
+extern std::int16_t SectionNumber;  // 1..300
+extern QString RouteNumber;         // as entered, leading zeros kept
+extern QString RouteFileStem;       // decimal of RouteNumber's value, "0" when none
+
+void ClearFareTable();
+// field 1 StopName (text), 2 TicketNumber, 3..152 column field-2. Throws
+// std::out_of_range for a row outside 1..301 or a field outside 1..152.
+void SetFareField(int row, int field, const std::variant<QString, std::int16_t>& value);
+// Reads <folder>[/]<stem>.hy3. On failure it has shown its message and returns false.
+bool LoadFareFile(const QString& fareFolder, const QString& routeFileStem, std::int16_t section);
+// "00012" -> "12", "" -> "0", "12ab" -> "12".
+QString FileStemOf(const QString& routeNumber);
+
+} // namespace DataIo

@@ -1,0 +1,48 @@
+#pragma once
+// The announcement tape: the route's announcement list, stepped by "送り" and "戻し" and
+// spoken by the speech engine.
+#include <QString>
+#include <cstdint>
+
+class QGroupBox;
+class QPushButton;
+class QWidget;
+class OptionSettings;
+
+namespace mdlQ_Tape {
+
+struct TapeEntry {
+    QString text;
+    std::int16_t stepFlag = 0;
+    std::int16_t soundFlag = 0;
+};
+
+// The console's announcement group and its four buttons, and the settings to read.
+struct Controls {
+    QGroupBox* grpQ_Tape = nullptr;
+    QPushButton* cmdTapeBack = nullptr;
+    QPushButton* cmdTapeNext = nullptr;
+    QPushButton* cmdTapeStop = nullptr;
+    QPushButton* cmdTapeSet = nullptr;
+    QWidget* owner = nullptr;                 // the console, owner of the voice dialog
+    const OptionSettings* settings = nullptr;
+};
+
+void InitSpeech(const Controls& controls);
+void LoadTape(const QString& folder, const QString& route);
+void TapeNext();
+void TapeBack();
+void SpeakEntry(std::int32_t position);
+std::int16_t GetSoundFlag(std::int32_t index);
+std::int16_t GetStepFlag(std::int32_t index);
+std::int32_t GetTapePosition();
+std::int32_t GetTapeCount();
+void StopSpeech();
+void ShowSpeechDialog();
+bool SpeechAvailable();
+
+} // namespace mdlQ_Tape
+
+namespace ApiLib {
+void ReleaseSpeech();
+}

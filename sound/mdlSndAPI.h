@@ -1,0 +1,14 @@
+#pragma once
+// Sounds on four named channels "S1".."S4", one sound per channel: a new request on a
+// channel closes what was open there. Without an audio device, sounds are skipped.
+#include <QString>
+#include <cstdint>
+
+namespace mdlSndAPI {
+
+// wait non-zero: returns when the sound has ended (no command runs meanwhile, the
+// windows still paint), then pauses pauseMs. Missing or empty file: nothing happens.
+void PlaySoundFile(const QString& file, const QString& channel, std::int16_t wait, std::int16_t pauseMs);
+void CloseAllSounds();
+
+} // namespace mdlSndAPI
