@@ -2,9 +2,16 @@
 // The stop-name strip: a vertical column of 16 x 16-dot characters that shows a name of
 // up to six cells centred and scrolls a longer one upward in an endless loop.
 #include "base/Colors.h"
+#include "stopname/ChimeiScroll.h"
+#include "stopname/DotGlyph.h"
 
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTimer>
+#include <QVariantMap>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 
 class ChimeiCtl_A : public QWidget {
     Q_OBJECT
@@ -33,4 +40,57 @@ public:
     // Shows a name at once and returns; a long name scrolls on a timer.
     // The empty text clears the strip (a running scroll goes on, invisibly).
     void SetChimei(const QString& text);
+
+    // The stored properties by name; a missing value reads as its default and a value
+    // equal to its default is not written.
+    void ReadProperties(const QVariantMap& bag);
+    QVariantMap WriteProperties() const;
+
+    // The canvas (Picture1) and where it sits in the frame's client area.
+    const QImage& canvas() const { return picture1_; }
+    int canvasTop() const { return canvasTop_; }
+    QRect clientRect() const;                // the frame's inside, in widget pixels
+    ChimeiScroll::State scrollState() const { return scroll_.state(); }
+
+    // The scroll's clock in milliseconds; a steady clock unless replaced (tests).
+    void setClock(std::function<qint64()> clock);
+    // Brings the scroll up to the clock's time; the frame timer calls it.
+    void advanceScroll();
+
+    QSize sizeHint() const override;
+
+signals:
+    // A property was set through its let operation.
+    void PropertyChanged(const QString& name);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void clearCanvas();
+    void resizeFrame(const QSize& size);
+    void startScroll();
+    void stopScroll();
+    void scheduleTick();
+    void showTop(int top);
+    int borderWidth() const;
+    ChimeiScroll::Track track() const;
+
+    DotGlyph glyph_;                  // owns the work area Picture3
+    QImage picture1_;                 // the canvas
+    QSize picture2_;                  // the frame's size
+    int canvasTop_ = 0;
+    OleColor backColor_ = 0;
+    OleColor foreColor_ = 0;
+    std::int16_t speed_ = 0;
+    std::int32_t scrollStartWait_ = 0;
+    std::int16_t mode_ = 0;
+    std::int16_t appearance_ = 1;
+    std::int16_t fontMode_ = 0;
+    bool fontBold_ = false;
+
+    ChimeiScroll scroll_;
+    QTimer tick_;
+    QElapsedTimer steadyClock_;
+    std::function<qint64()> clock_;
 };

@@ -1,0 +1,292 @@
+#include "stopname/ChimeiCtl_A.h"
+
+#include "base/Cp932.h"
+#include "companion/LVP4Res.h"
+#include "stopname/ChimeiLayout.h"
+#include "stopname/ChimeiProperties.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr int CanvasWidth = 37;
+constexpr QSize InitialFrame(37, 196);
+constexpr QSize FlatFrame(35, 185);
+constexpr QSize RaisedFrame(37, 195);
+constexpr int FrameIntervalMs = 16;   // about one display frame
+
+// A sunken three-dimensional edge two pixels wide, in the classic desktop shades.
+void drawSunkenEdge(QPainter& p, const QRect& r)
+{
+    const auto edge = [&p](const QRect& box, const QColor& topLeft, const QColor& bottomRight) {
+        p.setPen(topLeft);
+        p.drawLine(box.topLeft(), box.topRight());
+        p.drawLine(box.topLeft(), box.bottomLeft());
+        p.setPen(bottomRight);
+        p.drawLine(box.bottomLeft(), box.bottomRight());
+        p.drawLine(box.topRight(), box.bottomRight());
+    };
+    edge(r, QColor(128, 128, 128), QColor(255, 255, 255));
+    edge(r.adjusted(1, 1, -1, -1), QColor(64, 64, 64), QColor(212, 208, 200));
+}
+
+} // namespace
+
+ChimeiCtl_A::ChimeiCtl_A(QWidget* parent)
+    : QWidget(parent)
+    , picture1_(CanvasWidth, ChimeiLayout::StripHeight, QImage::Format_RGB32)
+    , picture2_(InitialFrame)
+{
+    setObjectName(QStringLiteral("ChimeiCtl"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    steadyClock_.start();
+    clock_ = [this] { return steadyClock_.elapsed(); };
+    tick_.setTimerType(Qt::PreciseTimer);
+    tick_.setSingleShot(true);
+    connect(&tick_, &QTimer::timeout, this, &ChimeiCtl_A::advanceScroll);
+    ReadProperties({});
+    resize(picture2_);
+}
+
+OleColor ChimeiCtl_A::BackColor() const
+{
+    return backColor_;
+}
+
+void ChimeiCtl_A::setBackColor(OleColor c)
+{
+    backColor_ = c;
+    clearCanvas();
+    emit PropertyChanged(ChimeiProperties::BackColorName);
+}
+
+OleColor ChimeiCtl_A::ForeColor() const
+{
+    return foreColor_;
+}
+
+void ChimeiCtl_A::setForeColor(OleColor c)
+{
+    foreColor_ = c;
+    emit PropertyChanged(ChimeiProperties::ForeColorName);
+}
+
+void ChimeiCtl_A::Refresh()
+{
+    update();
+}
+
+std::int16_t ChimeiCtl_A::Speed() const
+{
+    return speed_;
+}
+
+void ChimeiCtl_A::setSpeed(std::int16_t s)
+{
+    speed_ = s;
+    emit PropertyChanged(ChimeiProperties::SpeedName);
+}
+
+std::int32_t ChimeiCtl_A::ScrollStartWait() const
+{
+    return scrollStartWait_;
+}
+
+void ChimeiCtl_A::setScrollStartWait(std::int32_t ms)
+{
+    scrollStartWait_ = ms;
+    emit PropertyChanged(ChimeiProperties::ScrollStartWaitName);
+    if (scroll_.state() == ChimeiScroll::State::Waiting)
+        scheduleTick();
+}
+
+std::int16_t ChimeiCtl_A::Mode() const
+{
+    return mode_;
+}
+
+void ChimeiCtl_A::setMode(std::int16_t m)
+{
+    mode_ = m;
+    emit PropertyChanged(ChimeiProperties::ModeName);
+}
+
+std::int16_t ChimeiCtl_A::Appearance() const
+{
+    return appearance_;
+}
+
+void ChimeiCtl_A::setAppearance(std::int16_t a)
+{
+    appearance_ = a;
+    emit PropertyChanged(ChimeiProperties::AppearanceName);
+    clearCanvas();
+    resizeFrame(a == 0 ? FlatFrame : RaisedFrame);
+}
+
+std::int16_t ChimeiCtl_A::FontMode() const
+{
+    return fontMode_;
+}
+
+void ChimeiCtl_A::setFontMode(std::int16_t m)
+{
+    fontMode_ = m;
+    emit PropertyChanged(ChimeiProperties::FontModeName);
+}
+
+bool ChimeiCtl_A::FontBold() const
+{
+    return fontBold_;
+}
+
+void ChimeiCtl_A::setFontBold(bool on)
+{
+    fontBold_ = on;
+    emit PropertyChanged(ChimeiProperties::FontBoldName);
+}
+
+void ChimeiCtl_A::DrawDot16(int x, int y, const QString& text)
+{
+    const DotPattern dots = glyph_.render(text, fontMode_, fontBold_);
+    if (dots.isEmpty())
+        return;
+    DotGlyph::paint(picture1_, x, y, dots, foreColor_);
+    update(clientRect());
+}
+
+void ChimeiCtl_A::SetChimei(const QString& text)
+{
+    clearCanvas();
+    if (text.isEmpty())
+        return;
+
+    stopScroll();
+    const QByteArray bytes = Cp932::fromUnicode(text);
+    const std::int32_t n = LVP4Res::LenB_ASCII(bytes);
+    const ChimeiLayout::Placement place = ChimeiLayout::forCells(n / 2, mode_);
+    if (picture1_.height() != place.canvasHeight) {
+        picture1_ = QImage(CanvasWidth, place.canvasHeight, QImage::Format_RGB32);
+        picture1_.fill(toQColor(backColor_));
+    }
+    // Every byte position is visited; slices past the end are empty and an odd last
+    // byte forms a cell of its own.
+    for (std::int32_t i = 1; i <= n; ++i) {
+        const QByteArray slice = LVP4Res::MidB_ASCII(bytes, 2 * i - 1, 2);
+        DrawDot16(ChimeiLayout::CellLeft, place.firstTop + place.pitch * (i - 1),
+                  Cp932::toUnicode(slice));
+    }
+    if (place.scrolls)
+        startScroll();
+}
+
+QRect ChimeiCtl_A::clientRect() const
+{
+    const int b = borderWidth();
+    return QRect(QPoint(0, 0), picture2_).adjusted(b, b, -b, -b);
+}
+
+void ChimeiCtl_A::setClock(std::function<qint64()> clock)
+{
+    clock_ = std::move(clock);
+}
+
+void ChimeiCtl_A::advanceScroll()
+{
+    if (scroll_.state() == ChimeiScroll::State::Still)
+        return;
+    const qint64 now = clock_();
+    if (scroll_.waitEndsBy(now, scrollStartWait_) && speed_ == 0)
+        setSpeed(1);
+    scroll_.advance(now, track());
+    showTop(scroll_.top());
+    scheduleTick();
+}
+
+QSize ChimeiCtl_A::sizeHint() const
+{
+    return picture2_;
+}
+
+void ChimeiCtl_A::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    const QRect frame(QPoint(0, 0), picture2_);
+    const QColor back = toQColor(backColor_);
+    p.fillRect(rect(), back);
+    if (appearance_ == 0) {
+        p.setPen(Qt::black);
+        p.drawRect(frame.adjusted(0, 0, -1, -1));
+    } else {
+        drawSunkenEdge(p, frame);
+    }
+    const QRect client = clientRect();
+    p.setClipRect(client);
+    p.drawImage(client.topLeft() + QPoint(0, canvasTop_), picture1_);
+}
+
+void ChimeiCtl_A::clearCanvas()
+{
+    picture1_.fill(toQColor(backColor_));
+    update();
+}
+
+void ChimeiCtl_A::resizeFrame(const QSize& size)
+{
+    picture2_ = size;
+    resize(size);
+    updateGeometry();
+    update();
+}
+
+void ChimeiCtl_A::startScroll()
+{
+    scroll_.start(clock_());
+    update();
+    scheduleTick();
+}
+
+void ChimeiCtl_A::stopScroll()
+{
+    scroll_.stop();
+    tick_.stop();
+    showTop(0);
+}
+
+void ChimeiCtl_A::scheduleTick()
+{
+    const qint64 now = clock_();
+    switch (scroll_.state()) {
+    case ChimeiScroll::State::Still:
+        tick_.stop();
+        break;
+    case ChimeiScroll::State::Waiting:
+        tick_.start(int(std::clamp<qint64>(scroll_.waitRemaining(now, scrollStartWait_), 1,
+                                           std::numeric_limits<int>::max())));
+        break;
+    case ChimeiScroll::State::Moving:
+        tick_.start(FrameIntervalMs);
+        break;
+    }
+}
+
+void ChimeiCtl_A::showTop(int top)
+{
+    if (top == canvasTop_)
+        return;
+    canvasTop_ = top;
+    update(clientRect());
+}
+
+int ChimeiCtl_A::borderWidth() const
+{
+    return appearance_ == 0 ? 1 : 2;
+}
+
+ChimeiScroll::Track ChimeiCtl_A::track() const
+{
+    return {speed_ / 200.0, picture1_.height(), picture2_.height(), scrollStartWait_};
+}

@@ -1,0 +1,147 @@
+#include "stopname/DotGlyph.h"
+
+#include "base/Cp932.h"
+#include "base/Fonts.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStringList>
+
+namespace {
+
+constexpr std::int16_t FirstKanjiCode = -30561;      // 0x889F
+constexpr std::int16_t FirstFullWidthAlnum = -32177; // 0x824F, full-width 0
+constexpr std::int16_t LastFullWidthAlnum = -32102;  // 0x829A, full-width z
+
+// Brackets, arrows and dashes whose vertical form is the horizontal one mirrored
+// at the diagonal.
+const QStringList& transposedTexts()
+{
+    static const QStringList texts = {
+        QStringLiteral("（"), QStringLiteral("）"), QStringLiteral("『"), QStringLiteral("』"),
+        QStringLiteral("〔"), QStringLiteral("〕"), QStringLiteral("「"), QStringLiteral("」"),
+        QStringLiteral("［"), QStringLiteral("］"), QStringLiteral("＜"), QStringLiteral("＞"),
+        QStringLiteral("｛"), QStringLiteral("｝"), QStringLiteral("〈"), QStringLiteral("〉"),
+        QStringLiteral("《"), QStringLiteral("》"), QStringLiteral("【"), QStringLiteral("】"),
+        QString(QChar(0xFF5E)) /* ～ */, QStringLiteral("＝"), QStringLiteral("→"),
+        QStringLiteral("←"), QStringLiteral("⇒"), QStringLiteral("⇔"),
+        QString(QChar(0xFF0D)) /* － */,
+    };
+    return texts;
+}
+
+bool isLeadByte(unsigned char b)
+{
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+} // namespace
+
+DotGlyph::DotGlyph()
+    : picture3_(DotPattern::Size, DotPattern::Size, QImage::Format_RGB32)
+{
+    picture3_.fill(Qt::white);
+}
+
+DotGlyph::Drawing DotGlyph::classify(const QString& cellText, std::int16_t fontMode)
+{
+    // A byte pair that is not a whole character decodes to U+FFFD; the dot board has
+    // no shape for it, so only the rest of the cell is drawn.
+    QString text = cellText;
+    text.remove(QChar(QChar::ReplacementCharacter));
+
+    if (text == QStringLiteral("ー"))
+        return {QStringLiteral("丨"), {0, 0}, false};
+    if (text == QStringLiteral("申") || text == QStringLiteral("山"))
+        return {text, {fontMode == 0 ? 1 : 0, 0}, false};
+    if (transposedTexts().contains(text))
+        return {text, {0, 0}, true};
+    if (text == QStringLiteral("。") || text == QStringLiteral("、"))
+        return {text, {10, -10}, false};
+    return {text, {0, 0}, false};
+}
+
+std::int16_t DotGlyph::characterCode(const QString& text)
+{
+    if (text.isEmpty())
+        return 0;
+    const QByteArray bytes = Cp932::fromUnicode(text.left(text.at(0).isHighSurrogate() ? 2 : 1));
+    if (bytes.isEmpty())
+        return 0;
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    if (bytes.size() < 2 || !isLeadByte(lead))
+        return std::int16_t(lead);
+    const auto trail = static_cast<unsigned char>(bytes[1]);
+    return std::int16_t(lead * 256 + trail - 65536);
+}
+
+QString DotGlyph::faceFor(std::int16_t fontMode, std::int16_t code)
+{
+    switch (fontMode) {
+    case 1:
+        return Fonts::Mincho;
+    case 2:
+        return code < FirstKanjiCode ? Fonts::Mincho : Fonts::Gothic;
+    case 3:
+        return code < FirstKanjiCode ? Fonts::Gothic : Fonts::Mincho;
+    case 4:
+        return code >= FirstFullWidthAlnum && code <= LastFullWidthAlnum ? Fonts::Gothic
+                                                                         : Fonts::Mincho;
+    default:
+        return Fonts::Gothic;
+    }
+}
+
+DotPattern DotGlyph::render(const QString& cellText, std::int16_t fontMode, bool bold)
+{
+    picture3_.fill(Qt::white);
+    const Drawing drawing = classify(cellText, fontMode);
+    if (drawing.text.isEmpty())
+        return {};
+    drawText(drawing, fontMode, bold);
+    return sample(drawing.transposed);
+}
+
+void DotGlyph::drawText(const Drawing& drawing, std::int16_t fontMode, bool bold)
+{
+    QFont font(faceFor(fontMode, characterCode(drawing.text)));
+    font.setPixelSize(DotPattern::Size);
+    font.setBold(bold);
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
+
+    QPainter painter(&picture3_);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    const QFontMetrics metrics(font);
+    painter.drawText(drawing.position + QPoint(0, metrics.ascent()), drawing.text);
+}
+
+DotPattern DotGlyph::sample(bool transposed) const
+{
+    DotPattern dots;
+    for (int col = 0; col < DotPattern::Size; ++col) {
+        for (int row = 0; row < DotPattern::Size; ++row) {
+            if ((picture3_.pixel(col, row) & 0xFFFFFFu) != 0)
+                continue;
+            if (transposed)
+                dots.light(row, col);
+            else
+                dots.light(col, row);
+        }
+    }
+    return dots;
+}
+
+void DotGlyph::paint(QImage& canvas, int x, int y, const DotPattern& dots, OleColor foreColor)
+{
+    const QRgb colour = toQColor(foreColor).rgb();
+    for (int col = 0; col < DotPattern::Size; ++col) {
+        for (int row = 0; row < DotPattern::Size; ++row) {
+            const QPoint at(x + DotPitch * col, y + DotPitch * row);
+            if (dots.lit(col, row) && canvas.rect().contains(at))
+                canvas.setPixel(at, colour);
+        }
+    }
+}

@@ -1,0 +1,66 @@
+#pragma once
+// One character cell of the stop-name strip as 16 x 16 dots. The cell text is drawn
+// with an ordinary Japanese face, without anti-aliasing, into a 16 x 16 work area,
+// and every pure-black work-area pixel becomes a lit dot. Characters whose shape is
+// wrong in vertical writing are adapted first (see DotGlyph::classify).
+#include "base/Colors.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QString>
+#include <bitset>
+#include <cstdint>
+
+// The lit dots of one cell, addressed by column (x) and row (y), 0..15 each.
+class DotPattern {
+public:
+    static constexpr int Size = 16;
+
+    bool lit(int col, int row) const { return bits_.test(index(col, row)); }
+    void light(int col, int row) { bits_.set(index(col, row)); }
+    int count() const { return int(bits_.count()); }
+    bool isEmpty() const { return bits_.none(); }
+    bool operator==(const DotPattern&) const = default;
+
+private:
+    static int index(int col, int row) { return row * Size + col; }
+    std::bitset<Size * Size> bits_;
+};
+
+class DotGlyph {
+public:
+    // Canvas pixels between two neighbouring dots.
+    static constexpr int DotPitch = 2;
+
+    // How a cell text is actually drawn: the text, its top-left position in the work
+    // area, and whether the sampled pattern is mirrored at its main diagonal.
+    struct Drawing {
+        QString text;
+        QPoint position;
+        bool transposed = false;
+    };
+
+    DotGlyph();
+
+    static Drawing classify(const QString& cellText, std::int16_t fontMode);
+    // The code-page-932 code of the first character as a signed 16-bit value: a single
+    // byte gives 0..255, a double-byte character lead * 256 + trail - 65536.
+    static std::int16_t characterCode(const QString& text);
+    // The face named for a character code under a font rule.
+    static QString faceFor(std::int16_t fontMode, std::int16_t code);
+
+    // Renders the cell into the work area and samples it.
+    DotPattern render(const QString& cellText, std::int16_t fontMode, bool bold);
+    // The work area as left by the last render (white with black text).
+    const QImage& workArea() const { return picture3_; }
+
+    // Lights the dots of a cell whose top-left dot is canvas pixel (x, y); pixels
+    // outside the canvas and under unlit dots are left alone.
+    static void paint(QImage& canvas, int x, int y, const DotPattern& dots, OleColor foreColor);
+
+private:
+    void drawText(const Drawing& drawing, std::int16_t fontMode, bool bold);
+    DotPattern sample(bool transposed) const;
+
+    QImage picture3_;
+};
