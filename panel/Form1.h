@@ -1,9 +1,11 @@
 #pragma once
 // The board window: forty fare cells under printed ticket numbers, the stop-name strip,
 // a hidden two-cell clock and the board picture, inside a frameless rounded window.
+#include "base/Colors.h"
 #include "base/Records.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 #include <array>
 
@@ -35,4 +37,30 @@ public:
     void SetFormInfo(const FormInfo& info);
     void DeleteRgn();                          // the outline belongs to the window
     void applyRoundedOutline();                // 12 x 12 corner ellipses
+
+    // Text colour of the forty ticket-number labels.
+    void setLabelsForeColor(OleColor color);
+
+    // The double-click handler of the fare cells, for cell k (1..40).
+    void Degit_DblClick(int k);
+    // One clock tick: hours and minutes of the current time into the clock cells.
+    void Timer1_Timer();
+
+    // Where the built-in board picture is read from.
+    static QString builtInPanelPath();
+    // The colour beyond a picture smaller than the window.
+    static constexpr OleColor BeyondPictureColor = RGB(192, 192, 192);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void createFareCells();
+    void createLabels();
+    void createClock();
+    void applyDigitRulesToAll(std::int16_t zeroMode, std::int16_t shift, std::int16_t fillZero);
+
+    QImage m_picture;
+    QPointer<QWidget> m_console;
 };

@@ -4,9 +4,11 @@
 #include "base/Colors.h"
 #include "base/Variant.h"
 
+#include <QFont>
 #include <QImage>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 
 class Q_Degit : public QWidget {
     Q_OBJECT
@@ -42,6 +44,63 @@ public:
     // The picture the cell keeps and shows on every expose.
     const QImage& picture() const;
 
+    // What a window layout keeps of a cell: only the properties that differ from their
+    // defaults are set. Applying them corrects each like its setter but neither
+    // repaints nor resizes: the layout's size stands.
+    struct StoredProperties {
+        std::optional<OleColor> BaseForeColor, DegitForeColor, BackColor;
+        std::optional<std::int16_t> Keta, DegitSize, DegitStyle, FillZero, ZeroMode, Shift;
+        std::optional<Variant> Value;
+        std::optional<bool> UserSet;
+    };
+    void applyStored(const StoredProperties& stored);
+
+    // How characters are drawn on a system: extra pixels after each character and
+    // whether the weight is bold. Windows 95/98/Me and any system of major version 4
+    // draw thin and spaced; every other system (pass -1 off Windows) bold and unspaced.
+    struct RenderingSetting {
+        std::int32_t CharExtra = 0;
+        bool DigitBold = true;
+    };
+    static RenderingSetting renderingSettingFor(int windowsMajorVersion);
+
+    // The size classes: point size, pixels per position and cell height.
+    struct SizeClass {
+        int points;
+        int pitch;
+        int height;
+    };
+    static SizeClass sizeClass(std::int16_t degitSize);
+    static QString faceFor(std::int16_t degitStyle);
+
+    // The font a repaint draws with (face, weight, size; spacing that puts every
+    // character on the cell's pitch, plus CharExtra).
+    QFont segmentFont() const;
+
 signals:
     void DblClick();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void Redraw();
+    void resizeToCells();
+
+    RenderingSetting m_rendering;
+    OleColor m_baseForeColor = RGB(150, 150, 150);
+    OleColor m_degitForeColor = RGB(248, 210, 114);
+    OleColor m_backColor = RGB(128, 128, 128);
+    std::int16_t m_keta = 0;
+    std::int16_t m_degitSize = 0;
+    std::int16_t m_degitStyle = 0;
+    Variant m_value;
+    std::int16_t m_fillZero = 0;
+    std::int16_t m_zeroMode = 0;
+    std::int16_t m_shift = 0;
+    bool m_userSet = true;
+    QImage m_picture;
 };

@@ -1,0 +1,246 @@
+#include "panel/Form1.h"
+
+#include "base/Fonts.h"
+#include "base/ProgramInfo.h"
+#include "base/Units.h"
+#include "panel/Q_Degit.h"
+#include "stopname/ChimeiCtl_A.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTime>
+#include <QTimer>
+#include <QWindow>
+#include <cmath>
+
+namespace {
+
+constexpr int BoardWidth = 596;
+constexpr int BoardHeight = 244;
+constexpr int CornerEllipse = 12;
+
+constexpr int Columns = 8;
+constexpr int Rows = 5;
+constexpr std::array<int, Columns> CellLeft = {129, 185, 242, 298, 355, 411, 467, 524};
+constexpr std::array<int, Rows> CellTop = {47, 86, 124, 163, 202};
+constexpr std::array<int, Rows> LabelTop = {30, 67, 106, 145, 184};
+constexpr std::array<std::array<int, Columns>, Rows> LabelLeft = {{
+    {129, 186, 240, 297, 355, 411, 467, 524},
+    {129, 184, 240, 297, 354, 409, 465, 522},
+    {129, 185, 240, 297, 355, 411, 467, 524},
+    {129, 185, 241, 297, 355, 411, 467, 524},
+    {129, 185, 241, 297, 355, 411, 467, 524},
+}};
+constexpr QSize CellSize(52, 20);
+constexpr QSize LabelSize(52, 16);
+constexpr qreal LabelPoints = 12.75;
+constexpr OleColor LabelColor = RGB(0, 128, 0);
+
+int rowOf(int k) { return (k - 1) / Columns; }
+int columnOf(int k) { return (k - 1) % Columns; }
+
+QFont labelFont()
+{
+    QFont font(Fonts::LabelDigits);
+    font.setPointSizeF(LabelPoints);
+    font.setBold(true);
+    return font;
+}
+
+QString fullWidthNumber(int n)
+{
+    QString text = QString::number(n);
+    for (QChar& c : text)
+        c = QChar(c.unicode() - u'0' + 0xFF10);
+    return text;
+}
+
+// The rows of a rounded rectangle whose corners are quarter ellipses of the given
+// width and height, one rectangle per scan line inside the corner band.
+QRegion roundedRegion(int width, int height, int ellipseW, int ellipseH)
+{
+    const double rx = ellipseW / 2.0;
+    const double ry = ellipseH / 2.0;
+    const int band = int(std::ceil(ry));
+    QRegion region(0, band, width, height - 2 * band);
+    for (int y = 0; y < band; ++y) {
+        const double dy = ry - (y + 0.5);
+        const double dx = rx * std::sqrt(std::max(0.0, 1.0 - (dy * dy) / (ry * ry)));
+        const int inset = int(std::lround(rx - dx));
+        region += QRect(inset, y, width - 2 * inset, 1);
+        region += QRect(inset, height - 1 - y, width - 2 * inset, 1);
+    }
+    return region;
+}
+
+} // namespace
+
+Form1::Form1(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Form2"));
+    setFixedSize(BoardWidth, BoardHeight);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+
+    createFareCells();
+    createLabels();
+    ChimeiCtl = new ChimeiCtl_A(this);
+    ChimeiCtl->setObjectName(QStringLiteral("ChimeiCtl"));
+    ChimeiCtl->setGeometry(32, 25, 37, 196);
+    createClock();
+
+    imgRes[0] = QImage(builtInPanelPath());
+}
+
+QString Form1::builtInPanelPath()
+{
+    return ProgramInfo::dataDir() + QStringLiteral("/panel/BuiltInPanel.gif");
+}
+
+void Form1::createFareCells()
+{
+    for (int k = 0; k <= 40; ++k) {
+        Degit[k] = new Q_Degit(this);
+        Degit[k]->setObjectName(QStringLiteral("Degit(%1)").arg(k));
+        if (k == 0) {
+            Degit[k]->hide();
+            continue;
+        }
+        Degit[k]->setGeometry(QRect(QPoint(CellLeft[columnOf(k)], CellTop[rowOf(k)]), CellSize));
+        connect(Degit[k], &Q_Degit::DblClick, this, [this, k] { Degit_DblClick(k); });
+    }
+}
+
+void Form1::createLabels()
+{
+    const QFont font = labelFont();
+    for (int k = 0; k <= 40; ++k) {
+        QLabel* label = new QLabel(fullWidthNumber(k), this);
+        label->setObjectName(QStringLiteral("lblSeiriNum(%1)").arg(k));
+        label->setAlignment(Qt::AlignCenter);
+        label->setFont(font);
+        lblSeiriNum[k] = label;
+        if (k == 0) {
+            label->hide();
+            continue;
+        }
+        label->setGeometry(QRect(QPoint(LabelLeft[rowOf(k)][columnOf(k)], LabelTop[rowOf(k)]),
+                                 LabelSize));
+    }
+    setLabelsForeColor(LabelColor);
+}
+
+void Form1::createClock()
+{
+    const std::array<QPoint, 2> at = {QPoint(363, 2), QPoint(390, 2)};
+    Q_Degit::StoredProperties twoPositions;
+    twoPositions.Keta = 2;
+    for (int i = 0; i < 2; ++i) {
+        TimeDegit[i] = new Q_Degit(this);
+        TimeDegit[i]->setObjectName(QStringLiteral("TimeDegit(%1)").arg(i));
+        TimeDegit[i]->applyStored(twoPositions);
+        TimeDegit[i]->setGeometry(QRect(at[i], QSize(26, 20)));
+        TimeDegit[i]->hide();
+    }
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
+}
+
+void Form1::setPicture(const QImage& picture)
+{
+    m_picture = picture;
+    update();
+}
+
+const QImage& Form1::picture() const
+{
+    return m_picture;
+}
+
+void Form1::setControlPanel(QWidget* console)
+{
+    m_console = console;
+}
+
+void Form1::setLabelsForeColor(OleColor color)
+{
+    for (int k = 1; k <= 40; ++k) {
+        QPalette palette = lblSeiriNum[k]->palette();
+        palette.setColor(QPalette::WindowText, toQColor(color));
+        lblSeiriNum[k]->setPalette(palette);
+    }
+}
+
+void Form1::GetFormInfo(FormInfo& info) const
+{
+    info.Left = Units::pixelsToTwips(x());
+    info.Top = Units::pixelsToTwips(y());
+}
+
+void Form1::SetFormInfo(const FormInfo& info)
+{
+    move(Units::twipsToPixels(info.Left), Units::twipsToPixels(info.Top));
+}
+
+void Form1::DeleteRgn()
+{
+    // The rounded outline is the window's own mask; it goes with the window.
+}
+
+void Form1::applyRoundedOutline()
+{
+    setMask(roundedRegion(width(), height(), CornerEllipse, CornerEllipse));
+    update();
+}
+
+void Form1::Degit_DblClick(int k)
+{
+    Q_Degit* cell = Degit[k];
+    if (!cell->UserSet())
+        return;
+    if (m_console)
+        m_console->setEnabled(false);
+    if (cell->ShowSetDlg() == 1)
+        applyDigitRulesToAll(cell->ZeroMode(), cell->Shift(), cell->FillZero());
+    if (m_console)
+        m_console->setEnabled(true);
+}
+
+void Form1::applyDigitRulesToAll(std::int16_t zeroMode, std::int16_t shift, std::int16_t fillZero)
+{
+    for (int i = 1; i <= 40; ++i) {
+        const Variant value = Degit[i]->Value();
+        Degit[i]->setShift(shift);
+        Degit[i]->setFillZero(fillZero);
+        Degit[i]->setZeroMode(zeroMode);
+        Degit[i]->setValue(value);
+    }
+}
+
+void Form1::Timer1_Timer()
+{
+    const QString now = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
+    TimeDegit[0]->setValue(Variant(now.mid(0, 2).toInt()));
+    TimeDegit[1]->setValue(Variant(now.mid(3, 2).toInt()));
+}
+
+void Form1::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    painter.fillRect(rect(), toQColor(BeyondPictureColor));
+    painter.drawImage(0, 0, m_picture);
+}
+
+void Form1::mousePressEvent(QMouseEvent* event)
+{
+    // Presses on the cells, labels and strip belong to them; only the background drags.
+    if (event->button() != Qt::LeftButton || childAt(event->position().toPoint()) != nullptr)
+        return;
+    if (QWindow* handle = windowHandle())
+        handle->startSystemMove();
+}

@@ -1,0 +1,262 @@
+#include "panel/Q_Degit.h"
+
+#include "base/Fonts.h"
+#include "companion/LVP4Res.h"
+#include "panel/DegitRules.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QOperatingSystemVersion>
+#include <QPainter>
+
+namespace {
+
+constexpr int ScreenDpi = 96;
+constexpr int PointsPerInch = 72;
+
+int windowsMajorVersion()
+{
+    const QOperatingSystemVersion os = QOperatingSystemVersion::current();
+    return os.type() == QOperatingSystemVersion::Windows ? os.majorVersion() : -1;
+}
+
+} // namespace
+
+Q_Degit::Q_Degit(QWidget* parent)
+    : QWidget(parent)
+    , m_rendering(renderingSettingFor(windowsMajorVersion()))
+    , m_value(QStringLiteral("0"))
+{
+    // A new cell has the size of the default four positions; a layout sets its own.
+    resize(4 * sizeClass(0).pitch, sizeClass(0).height);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    Redraw(); // with no positions yet this only clears the cell
+    m_keta = 4;
+    m_value = Variant(0);
+}
+
+Q_Degit::RenderingSetting Q_Degit::renderingSettingFor(int windowsMajorVersion)
+{
+    if (windowsMajorVersion == 4)
+        return {1, false};
+    return {0, true};
+}
+
+Q_Degit::SizeClass Q_Degit::sizeClass(std::int16_t degitSize)
+{
+    switch (degitSize) {
+    case 1: return {24, 17, 26};
+    case 2: return {27, 19, 29};
+    case 3: return {14, 11, 15};
+    default: return {18, 13, 20};
+    }
+}
+
+QString Q_Degit::faceFor(std::int16_t degitStyle)
+{
+    switch (degitStyle) {
+    case 1: return Fonts::DegitB;
+    case 2: return Fonts::DegitC;
+    default: return Fonts::DegitA;
+    }
+}
+
+QFont Q_Degit::segmentFont() const
+{
+    const SizeClass size = sizeClass(m_degitSize);
+    QFont font(faceFor(m_degitStyle));
+    font.setPixelSize(qRound(double(size.points) * ScreenDpi / PointsPerInch));
+    font.setBold(m_rendering.DigitBold);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    // The faces give every character the advance of "8"; the spacing below makes that
+    // advance exactly one position of the cell at this size, so lit characters land on
+    // the unlit pattern whatever the size class.
+    const qreal advance = QFontMetricsF(font).horizontalAdvance(QLatin1Char('8'));
+    font.setLetterSpacing(QFont::AbsoluteSpacing, size.pitch - advance + m_rendering.CharExtra);
+    return font;
+}
+
+// --- properties -------------------------------------------------------------------
+
+OleColor Q_Degit::BaseForeColor() const { return m_baseForeColor; }
+OleColor Q_Degit::DegitForeColor() const { return m_degitForeColor; }
+OleColor Q_Degit::BackColor() const { return m_backColor; }
+std::int16_t Q_Degit::Keta() const { return m_keta; }
+std::int16_t Q_Degit::DegitSize() const { return m_degitSize; }
+std::int16_t Q_Degit::DegitStyle() const { return m_degitStyle; }
+const Variant& Q_Degit::Value() const { return m_value; }
+std::int16_t Q_Degit::FillZero() const { return m_fillZero; }
+std::int16_t Q_Degit::ZeroMode() const { return m_zeroMode; }
+std::int16_t Q_Degit::Shift() const { return m_shift; }
+bool Q_Degit::UserSet() const { return m_userSet; }
+const QImage& Q_Degit::picture() const { return m_picture; }
+
+void Q_Degit::setBaseForeColor(OleColor c)
+{
+    m_baseForeColor = c;
+    Redraw();
+}
+
+void Q_Degit::setDegitForeColor(OleColor c)
+{
+    m_degitForeColor = c;
+    Redraw();
+}
+
+void Q_Degit::setBackColor(OleColor c)
+{
+    m_backColor = c;
+    Redraw();
+}
+
+void Q_Degit::setKeta(std::int16_t k)
+{
+    m_keta = DegitRules::correctKeta(k);
+    resizeToCells();
+    Redraw();
+}
+
+void Q_Degit::setDegitSize(std::int16_t s)
+{
+    m_degitSize = DegitRules::correctDegitSize(s);
+    resizeToCells();
+    Redraw();
+}
+
+void Q_Degit::setDegitStyle(std::int16_t s)
+{
+    m_degitStyle = s;
+    Redraw();
+}
+
+void Q_Degit::setValue(const Variant& v)
+{
+    m_value = v;
+    Redraw();
+}
+
+void Q_Degit::setFillZero(std::int16_t f)
+{
+    m_fillZero = DegitRules::correctFillZero(f, m_keta);
+}
+
+void Q_Degit::setZeroMode(std::int16_t z)
+{
+    m_zeroMode = DegitRules::correctZeroMode(z);
+}
+
+void Q_Degit::setShift(std::int16_t s)
+{
+    m_shift = DegitRules::correctShift(s, m_keta);
+}
+
+void Q_Degit::setUserSet(bool on)
+{
+    m_userSet = on;
+}
+
+void Q_Degit::applyStored(const StoredProperties& stored)
+{
+    m_baseForeColor = stored.BaseForeColor.value_or(m_baseForeColor);
+    m_degitForeColor = stored.DegitForeColor.value_or(m_degitForeColor);
+    m_backColor = stored.BackColor.value_or(m_backColor);
+    m_keta = DegitRules::correctKeta(stored.Keta.value_or(m_keta));
+    m_degitSize = DegitRules::correctDegitSize(stored.DegitSize.value_or(m_degitSize));
+    m_degitStyle = stored.DegitStyle.value_or(m_degitStyle);
+    m_value = stored.Value.value_or(m_value);
+    m_fillZero = DegitRules::correctFillZero(stored.FillZero.value_or(m_fillZero), m_keta);
+    m_zeroMode = DegitRules::correctZeroMode(stored.ZeroMode.value_or(m_zeroMode));
+    m_shift = DegitRules::correctShift(stored.Shift.value_or(m_shift), m_keta);
+    m_userSet = stored.UserSet.value_or(m_userSet);
+}
+
+// --- methods ----------------------------------------------------------------------
+
+void Q_Degit::ResetDegit(bool lampTest)
+{
+    const std::int16_t shift = m_shift;
+    const std::int16_t zeroMode = m_zeroMode;
+    const std::int16_t fillZero = m_fillZero;
+    setShift(0);
+    setZeroMode(0);
+    setFillZero(0);
+    setValue(lampTest ? Variant(QString(m_keta, QLatin1Char('8'))) : Variant(QString()));
+    setShift(shift);
+    setZeroMode(zeroMode);
+    setFillZero(fillZero);
+}
+
+std::int32_t Q_Degit::ShowSetDlg()
+{
+    std::int16_t zeroMode = m_zeroMode;
+    std::int16_t shift = m_shift;
+    std::int16_t fillZero = m_fillZero;
+    const std::int32_t result = LVP4Res::Call_dlg100(this, m_keta, zeroMode, shift, fillZero);
+    // The dialog's values are taken as they come back, without the setters' checks.
+    m_zeroMode = zeroMode;
+    m_shift = shift;
+    m_fillZero = fillZero;
+    Redraw();
+    return result;
+}
+
+// --- drawing ----------------------------------------------------------------------
+
+void Q_Degit::resizeToCells()
+{
+    const SizeClass size = sizeClass(m_degitSize);
+    resize(m_keta * size.pitch, size.height);
+}
+
+void Q_Degit::Redraw()
+{
+    const QFont font = segmentFont();
+    const QString lit = DegitRules::shownText(m_value, m_zeroMode, m_fillZero, m_shift, m_keta);
+
+    if (m_picture.size() != size())
+        m_picture = QImage(size(), QImage::Format_RGB32);
+    m_picture.fill(toQColor(m_backColor));
+
+    QPainter painter(&m_picture);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font);
+    const qreal baseline = -1 + QFontMetrics(font).ascent(); // top of the text one pixel above
+    const int litWidth = qRound(metrics.horizontalAdvance(lit));
+
+    painter.setPen(toQColor(m_baseForeColor));
+    painter.drawText(QPointF(0, baseline), QString(m_keta, QLatin1Char('8')));
+    painter.setPen(toQColor(m_degitForeColor));
+    painter.drawText(QPointF(width() - litWidth, baseline), lit);
+    painter.end();
+    update();
+}
+
+void Q_Degit::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, m_picture);
+}
+
+void Q_Degit::resizeEvent(QResizeEvent*)
+{
+    // The kept picture grows with the window; new area shows the background colour.
+    if (m_picture.size() == size())
+        return;
+    QImage grown(size(), QImage::Format_RGB32);
+    grown.fill(toQColor(m_backColor));
+    QPainter painter(&grown);
+    painter.drawImage(0, 0, m_picture);
+    painter.end();
+    m_picture = grown;
+}
+
+void Q_Degit::mousePressEvent(QMouseEvent* event)
+{
+    event->accept(); // a press on a cell never drags the board
+}
+
+void Q_Degit::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+    emit DblClick();
+}
