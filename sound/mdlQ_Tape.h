@@ -3,11 +3,13 @@
 // spoken by the speech engine.
 #include <QString>
 #include <cstdint>
+#include <memory>
 
 class QGroupBox;
 class QPushButton;
 class QWidget;
 class OptionSettings;
+class SpeechEngine;
 
 namespace mdlQ_Tape {
 
@@ -29,6 +31,8 @@ struct Controls {
 };
 
 void InitSpeech(const Controls& controls);
+// The same with a given engine (one that is not available leaves the feature off).
+void InitSpeech(const Controls& controls, std::unique_ptr<SpeechEngine> engine);
 void LoadTape(const QString& folder, const QString& route);
 void TapeNext();
 void TapeBack();
@@ -40,6 +44,8 @@ std::int32_t GetTapeCount();
 void StopSpeech();
 void ShowSpeechDialog();
 bool SpeechAvailable();
+// The engine created by InitSpeech, or nullptr while speech is unavailable.
+SpeechEngine* Engine();
 
 } // namespace mdlQ_Tape
 

@@ -11,4 +11,9 @@ namespace mdlSndAPI {
 void PlaySoundFile(const QString& file, const QString& channel, std::int16_t wait, std::int16_t pauseMs);
 void CloseAllSounds();
 
+// What is open on a channel: the file of its last sound (empty when closed), and
+// whether that sound is still playing.
+QString OpenSoundFile(const QString& channel);
+bool IsSoundPlaying(const QString& channel);
+
 } // namespace mdlSndAPI

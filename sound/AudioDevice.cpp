@@ -1,0 +1,68 @@
+#include "sound/AudioDevice.h"
+
+#include <QFile>
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+namespace AudioDevice {
+
+namespace {
+
+enum class DeviceState { Untried, Open, Missing };
+
+// Module-wide state of the audio device.
+DeviceState deviceState = DeviceState::Untried;
+int openedRate = 0;
+
+constexpr int kRate = 48000;       // Open JTalk's output rate, so speech needs no resampling
+constexpr int kChunkFrames = 512;  // about 11 ms per mixing buffer
+
+bool open()
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    Mix_Init(MIX_INIT_MP3);
+    Mix_AllocateChannels(kSpeechChannel + 1);
+    Mix_ReserveChannels(kSpeechChannel + 1);
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    openedRate = frequency;
+    return true;
+}
+
+} // namespace
+
+bool ensureOpen()
+{
+    if (deviceState == DeviceState::Untried)
+        deviceState = open() ? DeviceState::Open : DeviceState::Missing;
+    return deviceState == DeviceState::Open;
+}
+
+Mix_Chunk* loadChunk(const QString& path)
+{
+    if (!ensureOpen())
+        return nullptr;
+    return Mix_LoadWAV(QFile::encodeName(path).constData());
+}
+
+Mix_Chunk* loadChunk(const QByteArray& wavImage)
+{
+    if (!ensureOpen() || wavImage.isEmpty())
+        return nullptr;
+    SDL_RWops* source = SDL_RWFromConstMem(wavImage.constData(), int(wavImage.size()));
+    return source ? Mix_LoadWAV_RW(source, 1) : nullptr;
+}
+
+int sampleRate()
+{
+    return openedRate;
+}
+
+} // namespace AudioDevice

@@ -1,0 +1,81 @@
+#include "sound/MidiRenderer.h"
+
+#include "sound/WavImage.h"
+
+#include <QFile>
+#include <fluidsynth.h>
+#include <memory>
+#include <vector>
+
+namespace MidiRenderer {
+
+namespace {
+
+constexpr int kBlockFrames = 1024;
+constexpr int kMaxSeconds = 300;      // a runaway file is cut here
+constexpr int kMaxTailSeconds = 3;    // release of the last notes
+constexpr int kSilenceThreshold = 4;  // sample magnitude that counts as silence
+
+struct SettingsDeleter { void operator()(fluid_settings_t* s) const { delete_fluid_settings(s); } };
+struct SynthDeleter { void operator()(fluid_synth_t* s) const { delete_fluid_synth(s); } };
+struct PlayerDeleter { void operator()(fluid_player_t* p) const { delete_fluid_player(p); } };
+
+void quietLibrary()
+{
+    for (int level = 0; level < LAST_LOG_LEVEL; ++level)
+        fluid_set_log_function(level, nullptr, nullptr);
+}
+
+bool renderBlock(fluid_synth_t* synth, QByteArray& out)
+{
+    std::vector<std::int16_t> block(kBlockFrames * 2);
+    fluid_synth_write_s16(synth, kBlockFrames, block.data(), 0, 2, block.data(), 1, 2);
+    out.append(reinterpret_cast<const char*>(block.data()), qsizetype(block.size() * 2));
+    for (std::int16_t sample : block)
+        if (sample > kSilenceThreshold || sample < -kSilenceThreshold)
+            return true;
+    return false;
+}
+
+QByteArray renderPlayer(fluid_synth_t* synth, fluid_player_t* player, int sampleRate)
+{
+    QByteArray pcm;
+    const qsizetype limit = qsizetype(sampleRate) * 4 * kMaxSeconds;
+    while (fluid_player_get_status(player) == FLUID_PLAYER_PLAYING && pcm.size() < limit)
+        renderBlock(synth, pcm);
+    const int tailBlocks = sampleRate * kMaxTailSeconds / kBlockFrames;
+    for (int i = 0; i < tailBlocks && renderBlock(synth, pcm); ++i) {
+    }
+    return pcm;
+}
+
+} // namespace
+
+QString soundFontPath()
+{
+    return QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2");
+}
+
+QByteArray renderToWav(const QString& midiPath, int sampleRate)
+{
+    const QByteArray path = QFile::encodeName(midiPath);
+    quietLibrary();
+    if (sampleRate <= 0 || !fluid_is_midifile(path.constData()))
+        return {};
+    std::unique_ptr<fluid_settings_t, SettingsDeleter> settings(new_fluid_settings());
+    if (!settings)
+        return {};
+    fluid_settings_setnum(settings.get(), "synth.sample-rate", double(sampleRate));
+    fluid_settings_setstr(settings.get(), "player.timing-source", "sample");
+    std::unique_ptr<fluid_synth_t, SynthDeleter> synth(new_fluid_synth(settings.get()));
+    if (!synth || fluid_synth_sfload(synth.get(), QFile::encodeName(soundFontPath()).constData(), 1) == FLUID_FAILED)
+        return {};
+    std::unique_ptr<fluid_player_t, PlayerDeleter> player(new_fluid_player(synth.get()));
+    if (!player || fluid_player_add(player.get(), path.constData()) != FLUID_OK
+        || fluid_player_play(player.get()) != FLUID_OK)
+        return {};
+    const QByteArray pcm = renderPlayer(synth.get(), player.get(), sampleRate);
+    return WavImage::fromPcm16(pcm, sampleRate, 2);
+}
+
+} // namespace MidiRenderer

@@ -1,0 +1,45 @@
+#pragma once
+// One run of the synthesiser: a text in, a WAVE file out. The process is started with an
+// argument list (never through a shell), watched by a timeout and killed when it hangs.
+#include <QObject>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+class SynthesisJob : public QObject {
+    Q_OBJECT
+public:
+    struct Request {
+        QString program;        // the synthesiser's executable
+        QStringList arguments;  // options before the output and input files
+        QString text;
+        QString textFile;       // where the text is written for the synthesiser
+        QString wavFile;        // where the synthesiser writes its output
+        int timeoutMs = 30000;
+    };
+
+    explicit SynthesisJob(Request request, QObject* parent = nullptr);
+    ~SynthesisJob() override;
+
+    // Starts the run; finished() follows, also when starting fails.
+    void start();
+    const Request& request() const { return m_request; }
+    bool isDone() const { return m_done; }
+
+signals:
+    // ok: the WAVE file was written and holds audio.
+    void finished(bool ok);
+
+private:
+    bool writeTextFile() const;
+    void onProcessFinished(int exitCode, QProcess::ExitStatus status);
+    void onProcessError(QProcess::ProcessError error);
+    void onTimeout();
+    void finish(bool ok);
+
+    Request m_request;
+    QProcess m_process;
+    QTimer m_timeout;
+    bool m_done = false;
+};

@@ -1,0 +1,61 @@
+#include "sound/VoiceSettings.h"
+
+#include "base/ProgramInfo.h"
+
+#include <QSettings>
+#include <algorithm>
+
+namespace {
+
+QString number(double value)
+{
+    return QString::number(value, 'f', 2);
+}
+
+double readValue(const QSettings& file, const char* name, double fallback, double low, double high)
+{
+    bool ok = false;
+    const double value = file.value(QLatin1String(name)).toDouble(&ok);
+    return ok ? std::clamp(value, low, high) : fallback;
+}
+
+} // namespace
+
+QStringList VoiceSettings::arguments() const
+{
+    return {QStringLiteral("-r"), number(speed), QStringLiteral("-fm"), number(pitch),
+            QStringLiteral("-g"), number(volume), QStringLiteral("-jf"), number(intonation)};
+}
+
+QString VoiceSettings::key() const
+{
+    return arguments().join(QLatin1Char(' '));
+}
+
+QString VoiceSettings::defaultFilePath()
+{
+    return ProgramInfo::programDir() + QLatin1Char('/') + ProgramInfo::programName()
+           + QStringLiteral(".voice.ini");
+}
+
+VoiceSettings VoiceSettings::load(const QString& path)
+{
+    using namespace VoiceRange;
+    const QSettings file(path, QSettings::IniFormat);
+    VoiceSettings voice;
+    voice.speed = readValue(file, "Voice/Speed", voice.speed, kSpeedMin, kSpeedMax);
+    voice.pitch = readValue(file, "Voice/Pitch", voice.pitch, kPitchMin, kPitchMax);
+    voice.volume = readValue(file, "Voice/Volume", voice.volume, kVolumeMin, kVolumeMax);
+    voice.intonation = readValue(file, "Voice/Intonation", voice.intonation, kIntonationMin, kIntonationMax);
+    return voice;
+}
+
+void VoiceSettings::save(const QString& path) const
+{
+    QSettings file(path, QSettings::IniFormat);
+    file.setValue(QStringLiteral("Voice/Speed"), speed);
+    file.setValue(QStringLiteral("Voice/Pitch"), pitch);
+    file.setValue(QStringLiteral("Voice/Volume"), volume);
+    file.setValue(QStringLiteral("Voice/Intonation"), intonation);
+    file.sync();
+}

@@ -1,0 +1,33 @@
+#pragma once
+// How the announcements sound: speed, pitch, volume and intonation, turned into the
+// synthesiser's options and kept in a file of their own beside the settings file.
+#include <QString>
+#include <QStringList>
+
+struct VoiceSettings {
+    double speed = 1.0;       // speaking rate, 1.0 = normal
+    double pitch = 0.0;       // shift in half tones
+    double volume = 0.0;      // gain in dB
+    double intonation = 1.0;  // weight of the pitch contour, 1.0 = normal
+
+    // The synthesiser's options for these settings.
+    QStringList arguments() const;
+    // Identifies the settings in the synthesis cache.
+    QString key() const;
+
+    bool operator==(const VoiceSettings&) const = default;
+
+    // ProgramInfo::programDir() + "/" + programName() + ".voice.ini".
+    static QString defaultFilePath();
+    // Missing or broken values read as the defaults, clamped to the dialog's ranges.
+    static VoiceSettings load(const QString& path);
+    void save(const QString& path) const;
+};
+
+// The ranges the voice dialog offers.
+namespace VoiceRange {
+constexpr double kSpeedMin = 0.5, kSpeedMax = 2.0;
+constexpr double kPitchMin = -12.0, kPitchMax = 12.0;
+constexpr double kVolumeMin = -20.0, kVolumeMax = 10.0;
+constexpr double kIntonationMin = 0.0, kIntonationMax = 2.0;
+} // namespace VoiceRange
