@@ -19,17 +19,37 @@ bool endsInLoneLeadByte(QByteArrayView bytes)
         i += isLeadByte(static_cast<unsigned char>(bytes[i])) ? 2 : 1;
     return i > bytes.size();
 }
-} // namespace
 
-QString toUnicode(QByteArrayView bytes)
+// Decodes bytes that hold no 0x1A byte. The decoder marks every byte it cannot
+// decode with U+001A; those marks become U+FFFD.
+QString decodeRun(QStringDecoder& decoder, QByteArrayView bytes)
 {
-    QStringDecoder decoder("windows-31j", QStringDecoder::Flag::Stateless);
     QString text = decoder.decode(bytes);
+    text.replace(QChar(0x1A), QChar(QChar::ReplacementCharacter));
     // The decoder drops an incomplete sequence at the very end; show it as U+FFFD
     // like every other invalid byte.
     if (endsInLoneLeadByte(bytes))
         text += QChar(QChar::ReplacementCharacter);
     return text;
+}
+} // namespace
+
+QString toUnicode(QByteArrayView bytes)
+{
+    QStringDecoder decoder("windows-31j", QStringDecoder::Flag::Stateless);
+    // A real 0x1A byte is never part of a two-byte character, so the text is decoded
+    // between those bytes and they are kept as U+001A.
+    QString text;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype mark = bytes.indexOf('\x1A', start);
+        const qsizetype end = mark < 0 ? bytes.size() : mark;
+        text += decodeRun(decoder, bytes.sliced(start, end - start));
+        if (mark < 0)
+            return text;
+        text += QChar(0x1A);
+        start = mark + 1;
+    }
 }
 
 QByteArray fromUnicode(const QString& text)
