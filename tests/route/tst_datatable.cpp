@@ -1,0 +1,387 @@
+#include "TestRegistry.h"
+
+#include "base/Cp932.h"
+#include "base/MessageBox.h"
+#include "base/ProgramInfo.h"
+#include "route/DataIo.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+// One record of a fare data file as the fixture writes it.
+struct Record {
+    QByteArray name;
+    qint16 ticket = 0;
+    std::array<qint16, 150> columns{};
+};
+
+Record numberedRecord(int r)
+{
+    Record record;
+    record.name = Cp932::fromUnicode(QStringLiteral("停留所%1").arg(r));
+    record.ticket = qint16(r);
+    for (int k = 1; k <= 150; ++k)
+        record.columns[std::size_t(k - 1)] = qint16(10 * r + k);
+    return record;
+}
+
+std::vector<Record> numberedRecords(int count)
+{
+    std::vector<Record> records;
+    for (int r = 1; r <= count; ++r)
+        records.push_back(numberedRecord(r));
+    return records;
+}
+
+void appendInt16(QByteArray& bytes, qint16 value)
+{
+    char le[2];
+    qToLittleEndian(value, le);
+    bytes.append(le, 2);
+}
+
+// The count as given, then the records back to back.
+QByteArray fareFileBytes(qint16 count, const std::vector<Record>& records)
+{
+    QByteArray bytes;
+    appendInt16(bytes, count);
+    for (const Record& record : records) {
+        appendInt16(bytes, qint16(quint16(record.name.size())));
+        bytes.append(record.name);
+        appendInt16(bytes, record.ticket);
+        for (qint16 value : record.columns)
+            appendInt16(bytes, value);
+    }
+    return bytes;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(path));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+const QString CrLf = QStringLiteral("\r\n");
+const QString Missing = QStringLiteral("指定した系統のデータがありません...");
+const QString NoRecords = QStringLiteral("指定した系統はデータの数が0(未登録)の可能性があります...");
+const QString SectionTooLarge = QStringLiteral("指定した区間はデータの数よりも多いです...") + CrLf
+    + QStringLiteral("  解決法：正しい区間を入力して下さい.");
+
+bool rowIsEmpty(int r)
+{
+    const FareRow& row = DataIo::FareTable[std::size_t(r)];
+    if (!row.StopName.isEmpty() || row.TicketNumber != 0)
+        return false;
+    return std::all_of(row.Columns.begin(), row.Columns.end(), [](qint16 v) { return v == 0; });
+}
+
+bool rowIsNumbered(int r)
+{
+    const FareRow& row = DataIo::FareTable[std::size_t(r)];
+    const Record expected = numberedRecord(r);
+    if (row.StopName != Cp932::toUnicode(expected.name) || row.TicketNumber != expected.ticket)
+        return false;
+    for (int k = 1; k <= 150; ++k) {
+        if (row.Columns[std::size_t(k)] != expected.columns[std::size_t(k - 1)])
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class TestDataTable : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::vector<MessageBox::Shown> m_shown;
+
+    QString pathOf(const QString& stem) const { return m_dir.filePath(stem + QStringLiteral(".hy3")); }
+
+    void writeRoute(const QString& stem, int count)
+    {
+        writeFile(pathOf(stem), fareFileBytes(qint16(count), numberedRecords(count)));
+    }
+
+    bool load(const QString& stem, qint16 section)
+    {
+        return DataIo::LoadFareFile(m_dir.path(), stem, section);
+    }
+
+private slots:
+    void init()
+    {
+        QVERIFY(m_dir.isValid());
+        m_shown.clear();
+        MessageBox::setRecorder([this](const MessageBox::Shown& shown) {
+            m_shown.push_back(shown);
+            return MessageBox::Answer::Ok;
+        });
+    }
+    void cleanup()
+    {
+        MessageBox::setRecorder({});
+    }
+
+    void loadsRouteAtSection()
+    {
+        writeRoute(QStringLiteral("5"), 5);
+        QVERIFY(load(QStringLiteral("5"), 4));
+        QVERIFY(m_shown.empty());
+        QCOMPARE(DataIo::RowCount, qint16(5));
+        QCOMPARE(DataIo::CurrentRow, qint16(3));
+        for (int r = 1; r <= 5; ++r)
+            QVERIFY2(rowIsNumbered(r), qPrintable(QString::number(r)));
+        QVERIFY(rowIsEmpty(6));
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QByteArray>("bytes"); // null: no file at all
+        QTest::addColumn<qint16>("section");
+        QTest::addColumn<QString>("message");
+
+        const auto file = [](int count, int written, int cut = 0) {
+            QByteArray bytes = fareFileBytes(qint16(count), numberedRecords(written));
+            bytes.chop(cut);
+            return bytes;
+        };
+        QTest::newRow("missing file") << QByteArray() << qint16(1) << Missing;
+        QTest::newRow("N = 0") << file(0, 0) << qint16(1) << NoRecords;
+        QTest::newRow("empty file") << QByteArray("") << qint16(1) << NoRecords;
+        QTest::newRow("N = 1") << file(1, 1) << qint16(1) << SectionTooLarge;
+        QTest::newRow("N = 5, section 5") << file(5, 5) << qint16(5) << SectionTooLarge;
+        QTest::newRow("N = 5, section 300") << file(5, 5) << qint16(300) << SectionTooLarge;
+        QTest::newRow("N = -1") << file(-1, 3) << qint16(1) << SectionTooLarge;
+        QTest::newRow("N = -32768") << file(-32768, 3) << qint16(1)
+                                    << QStringLiteral("指定した系統のデータの数(-32768)は扱えません(桁あふれ)...");
+        QTest::newRow("N = 302") << file(302, 302) << qint16(1)
+                                 << QStringLiteral("指定した系統のデータは区間の数(302)が301を超えています...")
+                + CrLf + QStringLiteral("  解決法：区間の数を301以下にして下さい.");
+        QTest::newRow("N = 32767") << file(32767, 2) << qint16(1)
+                                   << QStringLiteral("指定した系統のデータは区間の数(32767)が301を超えています...")
+                + CrLf + QStringLiteral("  解決法：区間の数を301以下にして下さい.");
+        const QString truncated = QStringLiteral("指定した系統のデータが途中で終わっています(%1区間のうち%2区間まで)...")
+            + CrLf + QStringLiteral("  解決法：データを作り直して下さい.");
+        QTest::newRow("records missing") << file(4, 2) << qint16(1) << truncated.arg(4).arg(2);
+        QTest::newRow("record cut short") << file(3, 3, 1) << qint16(1) << truncated.arg(3).arg(2);
+        QTest::newRow("name cut short") << file(2, 2, 303) << qint16(1) << truncated.arg(2).arg(1);
+    }
+    void refusals()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(qint16, section);
+        QFETCH(QString, message);
+
+        writeRoute(QStringLiteral("40"), 40);
+        QVERIFY(load(QStringLiteral("40"), 7));
+        m_shown.clear();
+
+        const QString stem = QStringLiteral("99");
+        QFile::remove(pathOf(stem));
+        if (!bytes.isNull())
+            writeFile(pathOf(stem), bytes);
+        QVERIFY(!load(stem, section));
+
+        QCOMPARE(m_shown.size(), std::size_t(1));
+        QCOMPARE(m_shown.front().text, message);
+        QVERIFY(m_shown.front().buttons == MessageBox::Buttons::Ok);
+        QCOMPARE(m_shown.front().title, ProgramInfo::programName());
+        // The previous route is still complete and stepping stays within it.
+        QCOMPARE(DataIo::RowCount, qint16(40));
+        QCOMPARE(DataIo::CurrentRow, qint16(6));
+        QVERIFY(rowIsNumbered(1));
+        QVERIFY(rowIsNumbered(40));
+        QVERIFY(rowIsEmpty(41));
+    }
+
+    void missingFolderIsNamed()
+    {
+        const QString folder = m_dir.filePath(QStringLiteral("運賃なし"));
+        QVERIFY(!DataIo::LoadFareFile(folder, QStringLiteral("12"), 1));
+        QCOMPARE(m_shown.size(), std::size_t(1));
+        QCOMPARE(m_shown.front().text,
+                 QStringLiteral("指定したフォルダーが見つかりません...") + CrLf + QStringLiteral("  ") + folder);
+    }
+
+    void minusOneStaysMinusOne()
+    {
+        Record record = numberedRecord(1);
+        record.ticket = -1;
+        record.columns.fill(-1);
+        writeFile(pathOf(QStringLiteral("1")), fareFileBytes(2, {record, numberedRecord(2)}));
+        QVERIFY(load(QStringLiteral("1"), 1));
+        const FareRow& row = DataIo::FareTable[1];
+        QCOMPARE(row.TicketNumber, qint16(-1));
+        QCOMPARE(row.Columns[1], qint16(-1));
+        QCOMPARE(row.Columns[150], qint16(-1));
+        QCOMPARE(DataIo::FareTable[2].Columns[1], qint16(21));
+    }
+
+    void nameLengthCountsBytes()
+    {
+        // "市役所" is three characters in six bytes; the record after it must line up.
+        QByteArray bytes = QByteArray::fromHex("0200" "0600" "8e7396f08f8a" "0c00");
+        for (int k = 1; k <= 150; ++k)
+            appendInt16(bytes, qint16(k));
+        bytes += QByteArray::fromHex("0400" "8977914f"); // "駅前", four bytes
+        appendInt16(bytes, 13);
+        for (int k = 1; k <= 150; ++k)
+            appendInt16(bytes, qint16(-k));
+        writeFile(pathOf(QStringLiteral("6")), bytes);
+
+        QVERIFY(load(QStringLiteral("6"), 1));
+        QCOMPARE(DataIo::FareTable[1].StopName, QStringLiteral("市役所"));
+        QCOMPARE(DataIo::FareTable[1].TicketNumber, qint16(12));
+        QCOMPARE(DataIo::FareTable[1].Columns[150], qint16(150));
+        QCOMPARE(DataIo::FareTable[2].StopName, QStringLiteral("駅前"));
+        QCOMPARE(DataIo::FareTable[2].TicketNumber, qint16(13));
+        QCOMPARE(DataIo::FareTable[2].Columns[150], qint16(-150));
+    }
+
+    void bytesAfterLastRecordAreIgnored()
+    {
+        QByteArray bytes = fareFileBytes(3, numberedRecords(3));
+        bytes += QByteArray(1000, '\xAB');
+        writeFile(pathOf(QStringLiteral("3")), bytes);
+        QVERIFY(load(QStringLiteral("3"), 2));
+        QCOMPARE(DataIo::RowCount, qint16(3));
+        QVERIFY(rowIsNumbered(3));
+        QVERIFY(rowIsEmpty(4));
+    }
+
+    void fullTableLoads()
+    {
+        writeRoute(QStringLiteral("301"), 301);
+        QVERIFY(load(QStringLiteral("301"), 300));
+        QCOMPARE(DataIo::RowCount, qint16(301));
+        QCOMPARE(DataIo::CurrentRow, qint16(299));
+        for (int r = 1; r <= 301; ++r)
+            QVERIFY2(rowIsNumbered(r), qPrintable(QString::number(r)));
+    }
+
+    void shorterRouteEmptiesTheRest()
+    {
+        writeRoute(QStringLiteral("40"), 40);
+        writeRoute(QStringLiteral("10"), 10);
+        QVERIFY(load(QStringLiteral("40"), 1));
+        QVERIFY(rowIsNumbered(40));
+        QVERIFY(load(QStringLiteral("10"), 1));
+        QCOMPARE(DataIo::RowCount, qint16(10));
+        QVERIFY(rowIsNumbered(10));
+        for (int r = 11; r <= 301; ++r)
+            QVERIFY2(rowIsEmpty(r), qPrintable(QString::number(r)));
+    }
+
+    void folderSpellings_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("without separator") << QString();
+        QTest::newRow("with separator") << QStringLiteral("/");
+    }
+    void folderSpellings()
+    {
+        QFETCH(QString, suffix);
+        writeRoute(QStringLiteral("12"), 12);
+        QVERIFY(DataIo::LoadFareFile(m_dir.path() + suffix, QStringLiteral("12"), 2));
+        QCOMPARE(DataIo::RowCount, qint16(12));
+        QVERIFY(m_shown.empty());
+    }
+
+    void emptyFolderMeansCurrentDirectory()
+    {
+        writeRoute(QStringLiteral("8"), 8);
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        const bool loaded = DataIo::LoadFareFile(QString(), QStringLiteral("8"), 1);
+        QDir::setCurrent(previous);
+        QVERIFY(loaded);
+        QCOMPARE(DataIo::RowCount, qint16(8));
+    }
+
+    void invalidShiftJisName_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QString>("text");
+        const QChar bad(QChar::ReplacementCharacter);
+        QTest::newRow("lone lead byte") << QByteArray("\x81", 1) << QString(bad);
+        QTest::newRow("undefined bytes") << QByteArray("\xFF\xFD\xA0", 3) << QString(3, bad);
+        QTest::newRow("bad trail byte") << QByteArray("\x88\x0A\x88\x9F", 4)
+                                        << QString(bad) + QStringLiteral("\n亜");
+        QTest::newRow("control byte kept") << QByteArray("\x1A\x88\x9F\x81", 4)
+                                           << QStringLiteral("\x1A亜") + bad;
+    }
+    void invalidShiftJisName()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QString, text);
+        Record record = numberedRecord(1);
+        record.name = name;
+        writeFile(pathOf(QStringLiteral("2")), fareFileBytes(2, {record, numberedRecord(2)}));
+        QVERIFY(load(QStringLiteral("2"), 1));
+        QCOMPARE(DataIo::FareTable[1].StopName, text);
+        QVERIFY(rowIsNumbered(2));
+    }
+
+    void fileStemOf_data()
+    {
+        QTest::addColumn<QString>("routeNumber");
+        QTest::addColumn<QString>("stem");
+        QTest::newRow("leading zeros") << QStringLiteral("00012") << QStringLiteral("12");
+        QTest::newRow("plain") << QStringLiteral("12") << QStringLiteral("12");
+        QTest::newRow("empty") << QString() << QStringLiteral("0");
+        QTest::newRow("trailing letters") << QStringLiteral("12ab") << QStringLiteral("12");
+        QTest::newRow("all zeros") << QStringLiteral("00000") << QStringLiteral("0");
+        QTest::newRow("seven") << QStringLiteral("00007") << QStringLiteral("7");
+        QTest::newRow("no digits") << QStringLiteral("ab") << QStringLiteral("0");
+    }
+    void fileStemOf()
+    {
+        QFETCH(QString, routeNumber);
+        QFETCH(QString, stem);
+        QCOMPARE(DataIo::FileStemOf(routeNumber), stem);
+    }
+
+    void setFareFieldStoresEachField()
+    {
+        DataIo::ClearFareTable();
+        DataIo::SetFareField(301, 1, QStringLiteral("終点"));
+        DataIo::SetFareField(301, 2, qint16(-1));
+        DataIo::SetFareField(301, 3, qint16(170));
+        DataIo::SetFareField(301, 152, qint16(3));
+        const FareRow& row = DataIo::FareTable[301];
+        QCOMPARE(row.StopName, QStringLiteral("終点"));
+        QCOMPARE(row.TicketNumber, qint16(-1));
+        QCOMPARE(row.Columns[1], qint16(170));
+        QCOMPARE(row.Columns[150], qint16(3));
+        DataIo::ClearFareTable();
+        QVERIFY(rowIsEmpty(301));
+    }
+
+    void setFareFieldRefusesBadIndexes_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("field");
+        QTest::newRow("row 0") << 0 << 2;
+        QTest::newRow("row 302") << 302 << 2;
+        QTest::newRow("field 0") << 1 << 0;
+        QTest::newRow("field 153") << 1 << 153;
+    }
+    void setFareFieldRefusesBadIndexes()
+    {
+        QFETCH(int, row);
+        QFETCH(int, field);
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, DataIo::SetFareField(row, field, qint16(1)));
+    }
+};
+
+RUVANO_TEST(TestDataTable)
+#include "tst_datatable.moc"
