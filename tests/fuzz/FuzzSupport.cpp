@@ -25,8 +25,9 @@ void initialise(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("SDL_AUDIODRIVER", "dummy");
-    // The application lives for the whole fuzzing run.
-    static QApplication app(*argc, *argv);
+    // The application lives for the whole fuzzing run and is never destroyed: the
+    // fuzzer ends the process with exit(), after Qt's own statics are gone.
+    new QApplication(*argc, *argv);
     Fonts::registerFaces();
     MessageBox::setRecorder([](const MessageBox::Shown& shown) {
         ++shownBoxes;
