@@ -151,11 +151,24 @@ FareFile parseRecords(QByteArrayView body, std::int16_t count)
     return result;
 }
 
+// The bytes after the count, in one read; nothing when the read fails.
+std::optional<QByteArray> readBody(QFile& file, std::int16_t count)
+{
+    // A record holds at most a 65535-byte name; nothing past N records is needed.
+    const qint64 longest = qint64(count) * (FixedRecordBytes + std::numeric_limits<quint16>::max());
+    QByteArray body(qsizetype(std::min(longest, file.size() - file.pos())), Qt::Uninitialized);
+    const qint64 got = file.read(body.data(), body.size());
+    if (got < 0)
+        return std::nullopt;
+    body.truncate(qsizetype(got));
+    return body;
+}
+
 // Opens, reads and closes the file in one pass; nothing outside is touched.
 FareFile readFareFile(const QString& path, std::int16_t section)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
             return refused(folderMissingText(path));
         return refused(QFileInfo::exists(path) ? unreadableText(file) : MissingFileText);
@@ -167,25 +180,17 @@ FareFile readFareFile(const QString& path, std::int16_t section)
     const auto count = head.size() < 2 ? qint16(0) : qFromLittleEndian<qint16>(head.constData());
     if (const auto refusal = checkCount(count, section))
         return refused(*refusal);
-    // A record holds at most a 65535-byte name; nothing past N records is needed.
-    const qint64 longest = qint64(count) * (FixedRecordBytes + std::numeric_limits<quint16>::max());
-    const QByteArray body = file.read(std::min(longest, file.size() - file.pos()));
-    if (file.error() != QFileDevice::NoError)
+    const std::optional<QByteArray> body = readBody(file, count);
+    if (!body)
         return refused(unreadableText(file));
-    return parseRecords(body, count);
+    return parseRecords(*body, count);
 }
 
-void storeRows(const std::vector<FareRow>& rows)
+// Moves the records into rows 1..N; every row after them is left empty.
+void storeRows(std::vector<FareRow>& rows)
 {
     ClearFareTable();
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const int row = int(i) + 1;
-        const FareRow& record = rows[i];
-        SetFareField(row, 1, record.StopName);
-        SetFareField(row, 2, record.TicketNumber);
-        for (int k = 1; k <= ColumnCount; ++k)
-            SetFareField(row, k + FirstColumnField - 1, record.Columns[k]);
-    }
+    std::move(rows.begin(), rows.end(), FareTable.begin() + 1);
 }
 
 } // namespace
@@ -213,7 +218,7 @@ void SetFareField(int row, int field, const std::variant<QString, std::int16_t>&
 
 bool LoadFareFile(const QString& fareFolder, const QString& routeFileStem, std::int16_t section)
 {
-    const FareFile file = readFareFile(farePath(fareFolder, routeFileStem), section);
+    FareFile file = readFareFile(farePath(fareFolder, routeFileStem), section);
     if (file.failure) {
         MessageBox::show(nullptr, *file.failure);
         return false;
