@@ -36,7 +36,10 @@ QString decodeRun(QStringDecoder& decoder, QByteArrayView bytes)
 
 QString toUnicode(QByteArrayView bytes)
 {
-    QStringDecoder decoder("windows-31j", QStringDecoder::Flag::Stateless);
+    // Opening the converter costs far more than decoding a stop name, so each thread
+    // keeps one; it is stateless and reset, so no call sees another's bytes.
+    thread_local QStringDecoder decoder("windows-31j", QStringDecoder::Flag::Stateless);
+    decoder.resetState();
     // A real 0x1A byte is never part of a two-byte character, so the text is decoded
     // between those bytes and they are kept as U+001A.
     QString text;
