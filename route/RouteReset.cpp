@@ -1,0 +1,139 @@
+// Route entry (digit lists and keypad), pane switching and the route setting.
+#include "route/frmCtl.h"
+
+#include "base/MessageBox.h"
+#include "base/Wait.h"
+#include "options/OptionSettings.h"
+#include "panel/Form1.h"
+#include "panel/Q_Degit.h"
+#include "route/DataIo.h"
+#include "route/DigitWheel.h"
+#include "route/WrapButton.h"
+#include "sound/mdlQ_Tape.h"
+#include "sound/mdlSndAPI.h"
+#include "stopname/ChimeiCtl_A.h"
+
+#include <QDate>
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+#include <exception>
+#include <system_error>
+
+namespace {
+
+constexpr int FareCells = 40;
+constexpr int LampTestMs = 3000;
+constexpr int RouteSettingSound = 0;
+constexpr int ResetSound = 1;
+const QString Channel = QStringLiteral("S1");
+
+// A failure inside a route setting: a missing file gets the missing-data text, any
+// other failure its own description.
+QString failureText(const std::exception& failure)
+{
+    const auto* system = dynamic_cast<const std::system_error*>(&failure);
+    if (system && system->code() == std::errc::no_such_file_or_directory)
+        return QStringLiteral("指定した系統のデータがありません...");
+    return QString::fromUtf8(failure.what());
+}
+
+void playOnS1(const QString& file)
+{
+    mdlSndAPI::PlaySoundFile(file, Channel, 0, 0);
+}
+
+QStringList selections(const auto& lists)
+{
+    QStringList texts;
+    for (const DigitWheel* list : lists)
+        texts << list->SelectedText();
+    return texts;
+}
+
+} // namespace
+
+void frmCtl::CommandButton1_Click(int k)
+{
+    playOnS1(m_settings.txtSelectSound[ResetSound]);
+    m_route.KeyPress(k);
+    Label2[0]->setText(m_route.RouteDisplay());
+    Label2[2]->setText(m_route.SectionDisplay());
+}
+
+void frmCtl::List2_Click()
+{
+    playOnS1(m_settings.txtSelectSound[ResetSound]);
+}
+
+void frmCtl::List3_Click()
+{
+    playOnS1(m_settings.txtSelectSound[RouteSettingSound]);
+}
+
+void frmCtl::Frame1_DblClick(int i)
+{
+    if (i != 0 && i != 1)
+        return;
+    m_route.EntryPaneIndex = std::int16_t(i);
+    // The pane goes behind the other; hidden as well, so that keys cannot reach it.
+    Frame1[i]->lower();
+    Frame1[i]->hide();
+    Frame1[1 - i]->show();
+}
+
+int frmCtl::FrontPane() const
+{
+    return Frame1[0]->isHidden() ? 1 : 0;
+}
+
+void frmCtl::Command1_Click(int i)
+{
+    m_commands.run([this, i] { runRouteSetting(i); });
+}
+
+void frmCtl::takeEntry(int i)
+{
+    QString sectionText;
+    if (i != 0) {
+        DataIo::RouteNumber = Label2[0]->text();
+        sectionText = Label2[2]->text();
+    } else {
+        DataIo::RouteNumber = RouteSetting::JoinDigits(selections(List2));
+        sectionText = RouteSetting::JoinDigits(selections(List3));
+    }
+    DataIo::SectionNumber = RouteSetting::SectionFromText(sectionText);
+    DataIo::RouteFileStem = DataIo::FileStemOf(DataIo::RouteNumber);
+}
+
+void frmCtl::runRouteSetting(int i)
+{
+    const QString fareFolder = RouteSetting::WithSeparator(m_settings.Text2[0]);
+    const QString tapeFolder = RouteSetting::WithSeparator(m_settings.Text2[1]);
+    playOnS1(m_settings.txtSelectSound[RouteSettingSound]);
+    takeEntry(i);
+    try {
+        mdlQ_Tape::LoadTape(tapeFolder, DataIo::RouteFileStem);
+        if (!DataIo::LoadFareFile(fareFolder, DataIo::RouteFileStem, DataIo::SectionNumber))
+            return;
+        finishRouteSetting();
+    } catch (const std::exception& failure) {
+        MessageBox::show(this, failureText(failure));
+    }
+}
+
+void frmCtl::finishRouteSetting()
+{
+    m_board.ChimeiCtl->SetChimei(QStringLiteral("系統設定"));
+    for (int k = 1; k <= FareCells; ++k)
+        m_board.Degit[k]->ResetDegit(true);
+    Wait::processPendingEvents();
+    Wait::pause(LampTestMs);
+    for (int k = 1; k <= FareCells; ++k)
+        m_board.Degit[k]->setValue(Variant(0));
+    Command2[0]->setEnabled(true);
+    Command2[1]->setEnabled(true);
+    Check1->setEnabled(true);
+    m_route.RouteSetDate = RouteSetting::DateForRouteSetting(m_settings, QDate::currentDate());
+    DispData(DataIo::CurrentRow + 1, Presentation::FareOverflow::Report);
+}

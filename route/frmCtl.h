@@ -1,0 +1,142 @@
+#pragma once
+// The driver's console "集中操作盤": route entry by digit lists or keypad, data
+// stepping, display clear, late-night fares, backlight, announcement tape, strip
+// sliders, options and version buttons, and the ticket preview that folds out.
+#include "options/ConsoleLink.h"
+#include "route/CommandQueue.h"
+#include "route/Presentation.h"
+#include "route/RouteSetting.h"
+
+#include <QWidget>
+#include <array>
+#include <functional>
+
+class DigitWheel;
+class Form1;
+class frmOption;
+class OptionSettings;
+class PreviewBox;
+class WrapButton;
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QScrollBar;
+
+class frmCtl : public QWidget, public ConsoleLink {
+    Q_OBJECT
+public:
+    frmCtl(Form1& board, OptionSettings& settings, QWidget* parent = nullptr);
+
+    // The options dialog that "設定..." shows and whose settings the exit saves.
+    void setOptionsDialog(frmOption* options);
+    // Where the exit writes the settings file (the file beside the program by default).
+    void setSettingsFilePath(const QString& path);
+    // The last step of the exit; ends the event loop by default.
+    void setEndProgram(std::function<void()> end);
+
+    // The window's load step: board caption, rounded keys, announcement start-up.
+    void Form_Load();
+
+    // ConsoleLink.
+    int BacklightIndex() const override;
+    void Option4_Click(int index) override;
+    void GetCtrlDataInfo(CtrlDataInfo& info) const override;
+    void SetCtrlDataInfo(const CtrlDataInfo& info) override;
+    QComboBox* CompanyList() override;
+    void SetPreviewSize(int width, int height) override;
+
+    // Presents row (1..301) on the board, the strip and the ticket preview.
+    void DispData(int row, Presentation::FareOverflow overflow = Presentation::FareOverflow::ShowFullFare);
+
+    RouteSetting& routeSetting() { return m_route; }
+    // Index of the entry pane in front (0 lists, 1 keypad).
+    int FrontPane() const;
+
+    // Controls, named as their object names.
+    std::array<QFrame*, 2> Frame1{};
+    std::array<QPushButton*, 12> CommandButton1{};
+    std::array<QLabel*, 3> Label2{};
+    std::array<DigitWheel*, 5> List2{};
+    std::array<DigitWheel*, 3> List3{};
+    std::array<QPushButton*, 2> Command1{};
+    QPushButton* Check1 = nullptr;
+    std::array<WrapButton*, 2> Command2{};
+    QGroupBox* grpQ_Tape = nullptr;
+    QPushButton* cmdTapeBack = nullptr;
+    QPushButton* cmdTapeNext = nullptr;
+    QPushButton* cmdTapeStop = nullptr;
+    QPushButton* cmdTapeSet = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    std::array<QPushButton*, 3> Option4{};
+    QFrame* Frame6 = nullptr;
+    std::array<QLabel*, 2> Label3{};
+    std::array<QScrollBar*, 2> HScroll1{};
+    std::array<QLabel*, 2> Label1{};
+    QCheckBox* Check2 = nullptr;
+    QPushButton* Command4 = nullptr;
+    QPushButton* Command8 = nullptr;
+    QPushButton* Check4 = nullptr;
+    QLabel* Label4 = nullptr;
+    PreviewBox* picSeirikenPrev = nullptr;
+    QComboBox* Combo1 = nullptr;
+    QMenu* MnuHide = nullptr;
+    QAction* MnuHideCopy = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Layout (frmCtlLayout.cpp).
+    void buildWindow();
+    void buildListPane();
+    void buildKeypadPane();
+    void buildSteppingControls();
+    void buildTapeGroup();
+    void buildBacklightFrame();
+    void buildSliderFrame();
+    void buildPreviewPart();
+    void buildShortcuts();
+    void connectHandlers();
+
+    // Route entry and route setting (RouteReset.cpp).
+    void CommandButton1_Click(int k);
+    void List2_Click();
+    void List3_Click();
+    void Frame1_DblClick(int i);
+    void Command1_Click(int i);
+    void runRouteSetting(int i);
+    void finishRouteSetting();
+    void takeEntry(int i);
+
+    // Stepping and display clear.
+    void Command2_Click(int i);
+    void Check1_Click(bool on);
+    void cmdTapeNext_Click();
+    void cmdTapeBack_Click();
+
+    // Other handlers.
+    void HScroll1_Change(int i);
+    void Check4_Click(bool on);
+    void Command4_Click();
+    void Command8_Click();
+    void picSeirikenPrev_MouseDown(Qt::MouseButton button, const QPoint& globalPos);
+    void MnuHideCopy_Click();
+    void Shutdown();
+    void setWindowWidthTwips(int twips);
+
+    Form1& m_board;
+    OptionSettings& m_settings;
+    frmOption* m_options = nullptr;
+    QString m_settingsFilePath;
+    std::function<void()> m_endProgram;
+    RouteSetting m_route;
+    CommandQueue m_commands;
+    QButtonGroup* m_backlight = nullptr;
+};
