@@ -1,0 +1,83 @@
+#pragma once
+// Reading a seven-segment cell back from its pixels, and driving modal dialogs.
+#include "panel/Q_Degit.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+namespace PanelTest {
+
+// The characters a cell can show; ' ' is a position with only the unlit pattern.
+inline const QString ReadableChars = QStringLiteral("0123456789- ");
+
+// The picture of one position of a cell.
+inline QImage positionImage(const Q_Degit& cell, int position)
+{
+    const int pitch = Q_Degit::sizeClass(cell.DegitSize()).pitch;
+    return cell.picture().copy(position * pitch, 0, pitch, cell.height());
+}
+
+// How a single position looks when it shows c, in the same face, size and colours.
+inline QImage referenceImage(const Q_Degit& like, QChar c)
+{
+    Q_Degit one;
+    one.setDegitStyle(like.DegitStyle());
+    one.setDegitSize(like.DegitSize());
+    one.setKeta(1);
+    one.setBackColor(like.BackColor());
+    one.setBaseForeColor(like.BaseForeColor());
+    one.setDegitForeColor(like.DegitForeColor());
+    one.setZeroMode(-1); // shows every value as it is
+    one.setValue(Variant(QString(c)));
+    return one.picture();
+}
+
+// What the cell shows, read from its picture position by position: each position is
+// compared with the reference pictures of every readable character ('?' if none fits).
+inline QString readCell(const Q_Degit& cell)
+{
+    QString shown;
+    for (int position = 0; position < cell.Keta(); ++position) {
+        const QImage image = positionImage(cell, position);
+        QChar read = QLatin1Char('?');
+        for (QChar c : ReadableChars) {
+            if (image == referenceImage(cell, c)) {
+                read = c;
+                break;
+            }
+        }
+        shown += read;
+    }
+    return shown;
+}
+
+// The pixel in the middle bar of a position at the board's size class: lit colour when
+// the position shows "8" or "-", unlit colour when it shows only the pattern.
+inline QRgb middleBarPixel(const Q_Degit& cell, int position)
+{
+    return cell.picture().pixel(position * 13 + 6, 9);
+}
+
+// Runs act() with the modal dialog as soon as one is active; a dialog left open is
+// rejected so that a failing step never leaves a test waiting.
+inline void whenModal(std::function<void(QDialog*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        act(dialog);
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    timer->start();
+}
+
+} // namespace PanelTest
