@@ -1,0 +1,119 @@
+#include "panel/mdlModel.h"
+
+#include "base/Fonts.h"
+#include "base/MessageBox.h"
+#include "options/OptionSettings.h"
+#include "panel/Form1.h"
+#include "panel/Q_Degit.h"
+
+#include <QLabel>
+#include <new>
+
+namespace mdlModel {
+
+namespace {
+
+// A failure while the labels are written: its code and description.
+struct LabelFailure {
+    int code;
+    QString description;
+};
+
+QString wordForLabel1(std::int16_t style)
+{
+    switch (style) {
+    case 2: case 3: return QStringLiteral("な し");
+    case 4: case 5: return QStringLiteral("無 券");
+    case 6: case 7: return QStringLiteral("券なし");
+    case 8: case 9: return QStringLiteral("券無し");
+    default: return QString(); // 10, 11: empty
+    }
+}
+
+QString numberText(int n, bool zeroFill)
+{
+    QString text = QString::number(n);
+    if (zeroFill)
+        text = text.rightJustified(2, QLatin1Char('0'));
+    for (QChar& c : text)
+        c = QChar(c.unicode() - u'0' + 0xFF10);
+    return text;
+}
+
+QLabel& label(Form1& form, int k)
+{
+    QLabel* found = form.lblSeiriNum.at(k);
+    if (!found)
+        throw LabelFailure{91, QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。")};
+    return *found;
+}
+
+void setFace(QLabel& target, const QString& face)
+{
+    QFont font = target.font();
+    font.setFamily(face);
+    target.setFont(font);
+}
+
+// Label n + 1 shows first + n for n = from .. to.
+void writeNumbers(Form1& form, int from, int to, int first, bool zeroFill)
+{
+    for (int n = from; n <= to; ++n)
+        label(form, n + 1).setText(numberText(first + n, zeroFill));
+}
+
+void writeLabels(Form1& form, std::int16_t style, bool zeroFill)
+{
+    if (style >= 2) {
+        QLabel& first = label(form, 1);
+        setFace(first, Fonts::PGothic);
+        first.setText(wordForLabel1(style));
+    } else {
+        setFace(label(form, 1), Fonts::LabelDigits);
+    }
+    if (style == 0)
+        writeNumbers(form, 0, 39, 1, zeroFill);
+    else if (style == 1)
+        writeNumbers(form, 0, 39, 0, zeroFill);
+    else if (style >= 2 && style <= 11)
+        writeNumbers(form, 1, 39, style % 2 == 0 ? 0 : 1, zeroFill);
+}
+
+void reportFailure(Form1& form, const LabelFailure& failure)
+{
+    const QString text = QStringLiteral("エラーです！\n\nコード：%1\n\n内容：%2\n\nモジュール：IniIO-SeirikenNumSet( )")
+                             .arg(failure.code)
+                             .arg(failure.description);
+    MessageBox::show(&form, text, MessageBox::Buttons::Ok, MessageBox::Icon::Error,
+                     QStringLiteral("エラー！"));
+}
+
+} // namespace
+
+void ResetFareCells(Form1& form)
+{
+    for (int k = 1; k <= 40; ++k)
+        form.Degit[k]->ResetDegit(false);
+}
+
+void ApplyModelDefaults(Form1& form, OptionSettings& settings)
+{
+    settings.Check1 = 1;
+    settings.Command5 = {RGB(0, 128, 0), RGB(0, 192, 0), RGB(0, 192, 0)};
+    form.setPicture(form.imgRes[0]);
+    form.imgRes[1] = form.imgRes[0];
+    form.imgRes[2] = form.imgRes[0];
+}
+
+void SeirikenNumSet(Form1& form, std::int16_t style, std::int16_t zeroFill)
+{
+    try {
+        writeLabels(form, style, zeroFill != 0);
+    } catch (const LabelFailure& failure) {
+        reportFailure(form, failure);
+    } catch (const std::bad_alloc&) {
+        reportFailure(form, {7, QStringLiteral("メモリが不足しています。")});
+    }
+}
+
+} // namespace mdlModel
