@@ -68,6 +68,24 @@ private slots:
         QVERIFY(hasBarcode);
     }
 
+    // The example of the plug-in guide is a valid plug-in.
+    void guideExampleIsValid()
+    {
+        QFile guide(QStringLiteral(RUVANO_SOURCE_DIR "/docs/ticket-plugins.md"));
+        QVERIFY(guide.open(QIODevice::ReadOnly));
+        const QByteArray text = guide.readAll();
+        const qsizetype section = text.indexOf("## A complete example");
+        QVERIFY(section > 0);
+        const qsizetype start = text.indexOf("```\n", section) + 4;
+        const qsizetype end = text.indexOf("```", start);
+        QVERIFY(start > 4 && end > start);
+        QString error;
+        const auto plugin = LVP4Res::TicketPlugin::parse(text.mid(start, end - start), &error);
+        QVERIFY2(plugin, qPrintable(error));
+        QCOMPARE(plugin->info().PreviewWidth, 160);
+        QCOMPARE(plugin->elements().size(), std::size_t(4));
+    }
+
     void flagsKeepTheirValues()
     {
         const auto plugin = LVP4Res::TicketPlugin::parse(document(
