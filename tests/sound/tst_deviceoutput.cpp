@@ -60,7 +60,9 @@ private slots:
         const QString tone = m_dir.filePath("tone.wav");
         const QString output = m_dir.filePath("out.raw");
         SoundFixtures::writeTone(tone, kToneMs, kAmplitude);
-        runChild("play", {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + output, "RUVANO_SOUND_FILE=" + tone});
+        QCOMPARE(runChild("play", {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + output,
+                                   "RUVANO_SOUND_FILE=" + tone}),
+                 0);
         QFile file(output);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const int frames = loudFrames(file.readAll());

@@ -1,0 +1,204 @@
+// The speech engine on the real Open JTalk synthesiser and SDL's dummy driver.
+#include "SoundFixtures.h"
+#include "TestRegistry.h"
+
+#include "sound/AudioDevice.h"
+#include "sound/SpeechEngine.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+#include <SDL_mixer.h>
+
+namespace {
+
+constexpr int kSynthesisTimeoutMs = 60000;
+
+const QString kSentence = QStringLiteral("次は、市役所前です。お降りの方はボタンでお知らせください。");
+const QString kShort = QStringLiteral("発車します。");
+
+// Seconds of audio in a WAVE file written by the synthesiser.
+double wavSeconds(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray bytes = file.readAll();
+    const qsizetype data = bytes.indexOf("data");
+    if (bytes.size() < 44 || data < 0)
+        return 0;
+    const quint32 byteRate = qFromLittleEndian<quint32>(bytes.constData() + 28);
+    const quint32 dataSize = qFromLittleEndian<quint32>(bytes.constData() + data + 4);
+    return byteRate ? double(dataSize) / byteRate : 0;
+}
+
+bool speechChannelPlaying()
+{
+    return Mix_Playing(AudioDevice::kSpeechChannel) != 0;
+}
+
+} // namespace
+
+class SpeechTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    SpeechPaths paths() const
+    {
+        SpeechPaths paths;
+        paths.voiceSettingsFile = m_dir.filePath("voice.ini");
+        return paths;
+    }
+
+    // A stand-in synthesiser that misbehaves on its first run and then hands over to
+    // the real one.
+    QString misbehavingProgram(const QString& name, const QString& misbehaviour)
+    {
+        const QString path = m_dir.filePath(name + ".sh");
+        SoundFixtures::writeBytes(path, QString("#!/bin/sh\n"
+                                                "marker=\"$0.used\"\n"
+                                                "if [ ! -e \"$marker\" ]; then : > \"$marker\"; %1; fi\n"
+                                                "exec open_jtalk \"$@\"\n")
+                                            .arg(misbehaviour)
+                                            .toUtf8());
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+    }
+
+    void init() { SKIP_IN_CHILD_RUN(); }
+
+    void synthesisOfASentence()
+    {
+        QVERIFY(AudioDevice::ensureOpen());
+        SpeechEngine engine(paths());
+        QVERIFY(engine.isAvailable());
+        QSignalSpy started(&engine, &SpeechEngine::speechStarted);
+        engine.speak(kSentence);
+        QVERIFY(engine.isSpeaking());
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, kSynthesisTimeoutMs);
+        QVERIFY(speechChannelPlaying());
+        const double seconds = wavSeconds(engine.preparedFile(kSentence));
+        QVERIFY2(seconds > 1.0 && seconds < 10.0, qPrintable(QString::number(seconds)));
+    }
+
+    void stopCutsSpeech()
+    {
+        SpeechEngine engine(paths());
+        QSignalSpy started(&engine, &SpeechEngine::speechStarted);
+        engine.speak(kSentence);
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, kSynthesisTimeoutMs);
+        engine.stop();
+        QVERIFY(!engine.isSpeaking());
+        QVERIFY(!speechChannelPlaying());
+        QVERIFY(engine.speakingText().isEmpty());
+    }
+
+    void missingParts_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::newRow("synthesiser") << "program";
+        QTest::newRow("dictionary") << "dictionary";
+        QTest::newRow("voice") << "voice";
+    }
+
+    void missingParts()
+    {
+        QFETCH(QString, part);
+        SpeechPaths missing = paths();
+        const QString nowhere = m_dir.filePath("nowhere");
+        (part == "program" ? missing.program : part == "dictionary" ? missing.dictionary : missing.voice) = nowhere;
+        SpeechEngine engine(missing);
+        QVERIFY(!engine.isAvailable());
+        engine.speak(kShort);
+        QVERIFY(!engine.isSpeaking());
+        QVERIFY(engine.hasFailed());
+        QCOMPARE(engine.synthesisCount(), 0);
+    }
+
+    void preparedTextStartsAtOnce()
+    {
+        SpeechEngine engine(paths());
+        engine.prepare({kShort, kSentence, kShort});
+        QVERIFY(engine.isPreparing());
+        QTRY_VERIFY_WITH_TIMEOUT(!engine.isPreparing(), kSynthesisTimeoutMs);
+        QCOMPARE(engine.synthesisCount(), 2);
+        engine.speak(kSentence);
+        QVERIFY(speechChannelPlaying());
+        QCOMPARE(engine.speakingText(), kSentence);
+        QCOMPARE(engine.synthesisCount(), 2);
+    }
+
+    void stopCancelsAPendingSynthesis()
+    {
+        SpeechEngine engine(paths());
+        QSignalSpy started(&engine, &SpeechEngine::speechStarted);
+        engine.speak(kShort);
+        engine.stop();
+        QTRY_VERIFY_WITH_TIMEOUT(engine.isPrepared(kShort), kSynthesisTimeoutMs);
+        QCOMPARE(started.count(), 0);
+        QVERIFY(!speechChannelPlaying());
+    }
+
+    void newSpeakReplacesAPendingOne()
+    {
+        SpeechEngine engine(paths());
+        QSignalSpy started(&engine, &SpeechEngine::speechStarted);
+        engine.speak(kShort);
+        engine.speak(kSentence);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.isPrepared(kShort) && engine.isPrepared(kSentence), kSynthesisTimeoutMs);
+        QCOMPARE(started.count(), 1);
+        QCOMPARE(engine.speakingText(), kSentence);
+    }
+
+    void misbehavingSynthesiserRecovers_data()
+    {
+        QTest::addColumn<QString>("misbehaviour");
+        QTest::newRow("hangs") << "exec sleep 60";
+        QTest::newRow("dies") << "kill -9 $$";
+        QTest::newRow("fails") << "exit 3";
+    }
+
+    void misbehavingSynthesiserRecovers()
+    {
+        QFETCH(QString, misbehaviour);
+        SpeechPaths stand_in = paths();
+        stand_in.program = misbehavingProgram(QString(QTest::currentDataTag()), misbehaviour);
+        SpeechEngine engine(stand_in);
+        engine.setTimeoutMs(1500);
+        QSignalSpy started(&engine, &SpeechEngine::speechStarted);
+        engine.speak(kShort);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.hasFailed(), kSynthesisTimeoutMs);
+        QVERIFY(!engine.isSpeaking());
+        engine.speak(kShort);
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, kSynthesisTimeoutMs);
+        QVERIFY(!engine.hasFailed());
+    }
+
+    void voiceSettingsShapeTheSpeech()
+    {
+        SpeechEngine engine(paths());
+        engine.prepare({kSentence});
+        QTRY_VERIFY_WITH_TIMEOUT(engine.isPrepared(kSentence), kSynthesisTimeoutMs);
+        const double normal = wavSeconds(engine.preparedFile(kSentence));
+        VoiceSettings fast;
+        fast.speed = 1.5;
+        engine.setVoice(fast);
+        QVERIFY(!engine.isPrepared(kSentence));
+        QTRY_VERIFY_WITH_TIMEOUT(engine.isPrepared(kSentence), kSynthesisTimeoutMs);
+        const double quick = wavSeconds(engine.preparedFile(kSentence));
+        QVERIFY2(quick < normal * 0.8, qPrintable(QString("%1 %2").arg(quick).arg(normal)));
+        QCOMPARE(SpeechEngine(paths()).voice(), fast);
+    }
+};
+
+RUVANO_TEST(SpeechTest)
+#include "tst_speech.moc"
