@@ -32,6 +32,16 @@ void prepare(QFileDialog& dialog, const char* name, const QByteArray& title)
     dialog.setObjectName(name);
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setWindowTitle(Cp932::toUnicode(title));
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("場所："));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("名前："));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("ファイルの種類："));
+}
+
+// Set last: changing the mode of the dialog puts back the default button texts.
+void labelButtons(QFileDialog& dialog, const QString& accept)
+{
+    dialog.setLabelText(QFileDialog::Accept, accept);
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("キャンセル"));
 }
 
 // The single chosen entry, or empty when the dialog was cancelled.
@@ -57,6 +67,7 @@ QByteArray Lv3FileDlg(QWidget* owner, std::int32_t /*flags*/, const QByteArray& 
         dialog.setNameFilters(filters);
     if (!initial.isEmpty())
         dialog.selectFile(Cp932::toUnicode(initial));
+    labelButtons(dialog, QStringLiteral("開く"));
     const QString path = run(dialog);
     return path.isEmpty() ? QByteArray() : toCallerPath(owner, path);
 }
@@ -67,6 +78,7 @@ QByteArray Lv3FolderDlg(QWidget* owner, const QByteArray& prompt)
     prepare(dialog, "Lv3FolderDlg", prompt);
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    labelButtons(dialog, QStringLiteral("選択"));
     const QString path = run(dialog);
     return path.isEmpty() ? QByteArray() : toCallerPath(owner, path);
 }

@@ -4,6 +4,8 @@
 #include "base/Colors.h"
 
 #include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 
 namespace LVP4Res {
 
@@ -36,6 +38,9 @@ std::int32_t Lv3ChooseColor(QWidget* owner, std::uint32_t& colour,
     dialog.setObjectName("Lv3ChooseColor");
     dialog.setWindowTitle(QStringLiteral("色の設定"));
     dialog.setOption(QColorDialog::DontUseNativeDialog, true);
+    if (auto* buttons = dialog.findChild<QDialogButtonBox*>())
+        if (QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel))
+            cancel->setText(QStringLiteral("キャンセル"));
     const bool chosen = dialog.exec() == QDialog::Accepted;
     storeCustomColours(customColors);
     if (!chosen)
