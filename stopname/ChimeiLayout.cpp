@@ -4,9 +4,9 @@ namespace ChimeiLayout {
 
 Placement forCells(int cells, int mode)
 {
+    if (cells > MaxStillCells)
+        return {0, CellPixels, CellPixels * cells, true};
     switch (cells) {
-    case 0:
-        return {0, 0, StripHeight, false};
     case 1:
         return {80, 0, StripHeight, false};
     case 2:
@@ -20,8 +20,8 @@ Placement forCells(int cells, int mode)
         return {4, 38, StripHeight, false};
     case 6:
         return {0, CellPixels, StripHeight, false};
-    default:
-        return {0, CellPixels, cells < 0 ? StripHeight : CellPixels * cells, cells > 0};
+    default:   // no whole cell: a lone byte at the top
+        return {0, 0, StripHeight, false};
     }
 }
 
