@@ -1,0 +1,34 @@
+#pragma once
+// The program's windows and settings, and the start-up that brings them up in order:
+// the board first, whose creation blanks the cells, applies the model's defaults
+// (creating the options dialog), shows the console, places both windows, rounds the
+// board and finally reads the settings file.
+#include "options/OptionSettings.h"
+
+#include <QString>
+#include <memory>
+
+class Form1;
+class frmCtl;
+class frmOption;
+
+class Startup {
+public:
+    // settingsFile: where the settings are read and written (beside the program).
+    explicit Startup(const QString& settingsFile);
+    ~Startup();
+
+    Form1& board() { return *m_board; }
+    frmCtl& console() { return *m_console; }
+    frmOption& options() { return *m_options; }
+    OptionSettings& settings() { return m_settings; }
+
+private:
+    void showConsole();
+    void placeWindows();
+
+    OptionSettings m_settings;
+    std::unique_ptr<Form1> m_board;
+    std::unique_ptr<frmOption> m_options;
+    std::unique_ptr<frmCtl> m_console;
+};

@@ -1,0 +1,317 @@
+#include "route/frmCtl.h"
+
+#include "base/Cp932.h"
+#include "base/MessageBox.h"
+#include "base/ProgramInfo.h"
+#include "base/Units.h"
+#include "companion/LVP4Res.h"
+#include "options/OptionSettings.h"
+#include "options/SettingsFile.h"
+#include "options/frmOption.h"
+#include "options/mdlIniIo.h"
+#include "panel/Backlight.h"
+#include "panel/Form1.h"
+#include "panel/Q_Degit.h"
+#include "route/DataIo.h"
+#include "route/DigitWheel.h"
+#include "route/KeyOutline.h"
+#include "route/PreviewBox.h"
+#include "route/Stepping.h"
+#include "route/VersionText.h"
+#include "route/WrapButton.h"
+#include "sound/mdlQ_Tape.h"
+#include "sound/mdlSndAPI.h"
+#include "stopname/ChimeiCtl_A.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDate>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QScrollBar>
+
+namespace {
+constexpr int FoldedInWidthTwips = 5295;
+constexpr int FoldedOutWidthTwips = 8910;
+constexpr int ClientHeightTwips = 2595;
+constexpr int KeyCount = 12;
+const QString SteppingChannel = QStringLiteral("S2");
+} // namespace
+
+frmCtl::frmCtl(Form1& board, OptionSettings& settings, QWidget* parent)
+    : QWidget(parent), m_board(board), m_settings(settings),
+      m_settingsFilePath(ProgramInfo::settingsFilePath()), m_endProgram([] { QCoreApplication::exit(0); })
+{
+    setObjectName("frmCtl");
+    buildWindow();
+    connectHandlers();
+    buildShortcuts();
+}
+
+void frmCtl::setOptionsDialog(frmOption* options)
+{
+    m_options = options;
+}
+
+void frmCtl::setSettingsFilePath(const QString& path)
+{
+    m_settingsFilePath = path;
+}
+
+void frmCtl::setEndProgram(std::function<void()> end)
+{
+    m_endProgram = std::move(end);
+}
+
+void frmCtl::connectHandlers()
+{
+    for (int k = 0; k < KeyCount; ++k)
+        connect(CommandButton1[k], &QPushButton::clicked, this, [this, k] { CommandButton1_Click(k); });
+    for (DigitWheel* list : List2)
+        connect(list, &DigitWheel::Click, this, &frmCtl::List2_Click);
+    for (DigitWheel* list : List3)
+        connect(list, &DigitWheel::Click, this, &frmCtl::List3_Click);
+    for (QFrame* pane : Frame1)
+        pane->installEventFilter(this);
+    for (int i = 0; i < 2; ++i) {
+        connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
+        connect(Command2[i], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
+        connect(HScroll1[i], &QScrollBar::valueChanged, this, [this, i] { HScroll1_Change(i); });
+    }
+    connect(Check1, &QPushButton::clicked, this, &frmCtl::Check1_Click);
+    connect(cmdTapeNext, &QPushButton::clicked, this, &frmCtl::cmdTapeNext_Click);
+    connect(cmdTapeBack, &QPushButton::clicked, this, &frmCtl::cmdTapeBack_Click);
+    connect(cmdTapeStop, &QPushButton::clicked, this, [] { mdlQ_Tape::StopSpeech(); });
+    connect(cmdTapeSet, &QPushButton::clicked, this, [] { mdlQ_Tape::ShowSpeechDialog(); });
+    connect(m_backlight, &QButtonGroup::idClicked, this, &frmCtl::Option4_Click);
+    connect(Check4, &QPushButton::toggled, this, &frmCtl::Check4_Click);
+    connect(Command4, &QPushButton::clicked, this, [this] { m_commands.run([this] { Command4_Click(); }); });
+    connect(Command8, &QPushButton::clicked, this, [this] { m_commands.run([this] { Command8_Click(); }); });
+    connect(picSeirikenPrev, &PreviewBox::MouseDown, this, &frmCtl::picSeirikenPrev_MouseDown);
+    connect(MnuHideCopy, &QAction::triggered, this, &frmCtl::MnuHideCopy_Click);
+}
+
+void frmCtl::Form_Load()
+{
+    m_board.setWindowTitle(QStringLiteral("ルヴァノ - 型番:") + ProgramInfo::programName());
+    for (QPushButton* key : CommandButton1)
+        KeyOutline::Apply(key);
+    mdlQ_Tape::InitSpeech({grpQ_Tape, cmdTapeBack, cmdTapeNext, cmdTapeStop, cmdTapeSet, this, &m_settings});
+}
+
+// --- ConsoleLink -------------------------------------------------------------------
+
+int frmCtl::BacklightIndex() const
+{
+    return m_backlight->checkedId();
+}
+
+void frmCtl::Option4_Click(int index)
+{
+    Backlight::Option4_Click(m_board, m_settings, index);
+}
+
+void frmCtl::GetCtrlDataInfo(CtrlDataInfo& info) const
+{
+    info.Left = Units::pixelsToTwips(pos().x());
+    info.Top = Units::pixelsToTwips(pos().y());
+    info.HScroll1_0 = HScroll1[0]->value();
+    info.HScroll1_1 = HScroll1[1]->value();
+    info.EntryPaneIndex = m_route.EntryPaneIndex;
+    info.Check4 = Check4->isChecked() ? 1 : 0;
+    info.Check2 = Check2->isChecked() ? 1 : 0;
+}
+
+void frmCtl::SetCtrlDataInfo(const CtrlDataInfo& info)
+{
+    move(Units::twipsToPixels(info.Left), Units::twipsToPixels(info.Top));
+    const std::int32_t values[] = {info.HScroll1_0, info.HScroll1_1};
+    for (int i = 0; i < 2; ++i) {
+        const std::int16_t value = std::int16_t(values[i]);
+        if (value < HScroll1[i]->minimum() || value > HScroll1[i]->maximum())
+            throw SettingsError{SettingsErrors::BadValue, QStringLiteral("プロパティの値が不正です。")};
+        HScroll1[i]->setValue(value);
+    }
+    m_route.EntryPaneIndex = info.EntryPaneIndex;
+    Check4->setChecked(info.Check4 != 0);
+    Check2->setChecked(info.Check2 != 0);
+    Frame1_DblClick(m_route.EntryPaneIndex);
+}
+
+QComboBox* frmCtl::CompanyList()
+{
+    return Combo1;
+}
+
+void frmCtl::SetPreviewSize(int width, int height)
+{
+    picSeirikenPrev->SetPreviewSize(width, height);
+}
+
+// --- Stepping, presentation and display clear ----------------------------------------
+
+void frmCtl::DispData(int row, Presentation::FareOverflow overflow)
+{
+    const Presentation::Stage stage{m_board, m_settings, *picSeirikenPrev, Check2->isChecked(),
+                                    Combo1->currentIndex(), m_route.RouteSetDate};
+    Presentation::DispData(stage, row, overflow);
+}
+
+void frmCtl::Command2_Click(int i)
+{
+    m_commands.run([this, i] {
+        const auto next = Stepping::NextRow(DataIo::CurrentRow, DataIo::RowCount,
+                                            i == 0 ? Stepping::Direction::Back : Stepping::Direction::Forward);
+        if (!next)
+            return;
+        DataIo::CurrentRow = *next;
+        const int row = DataIo::CurrentRow + 1;
+        const QString sound = Stepping::SoundFor(m_settings, DataIo::FareTable.at(row));
+        if (!sound.isEmpty())
+            mdlSndAPI::PlaySoundFile(sound, SteppingChannel, m_settings.Option6(0) ? 1 : 0, 0);
+        DispData(row);
+    });
+}
+
+void frmCtl::Check1_Click(bool on)
+{
+    m_commands.run([this, on] {
+        if (on) {
+            Presentation::ClearBoard(m_board);
+        }
+        for (QWidget* w : {static_cast<QWidget*>(Frame1[0]), static_cast<QWidget*>(Frame1[1]),
+                           static_cast<QWidget*>(Command2[0]), static_cast<QWidget*>(Command2[1]),
+                           static_cast<QWidget*>(Frame6)})
+            w->setEnabled(!on);
+        if (on) {
+            grpQ_Tape->setEnabled(false);
+            return;
+        }
+        if (m_board.TimeDegit[0]->isVisibleTo(&m_board))
+            m_board.Timer1->start();
+        grpQ_Tape->setEnabled(mdlQ_Tape::SpeechAvailable());
+        DispData(DataIo::CurrentRow + 1);
+    });
+}
+
+void frmCtl::cmdTapeNext_Click()
+{
+    m_commands.run([this] {
+        mdlQ_Tape::TapeNext();
+        if (mdlQ_Tape::GetStepFlag(mdlQ_Tape::GetTapePosition()) == 1)
+            Command2_Click(1);
+    });
+}
+
+void frmCtl::cmdTapeBack_Click()
+{
+    m_commands.run([this] {
+        mdlQ_Tape::TapeBack();
+        if (mdlQ_Tape::GetStepFlag(mdlQ_Tape::GetTapePosition()) == 1)
+            Command2_Click(0);
+    });
+}
+
+// --- Sliders, fold-out, options, version, preview ------------------------------------
+
+void frmCtl::HScroll1_Change(int i)
+{
+    Label1[i]->setText(QString::number(HScroll1[i]->value()));
+    m_board.ChimeiCtl->setSpeed(std::int16_t(HScroll1[0]->value()));
+    m_board.ChimeiCtl->setScrollStartWait(HScroll1[1]->value());
+}
+
+void frmCtl::setWindowWidthTwips(int twips)
+{
+    setFixedSize(Units::twipsToPixels(twips), Units::twipsToPixels(ClientHeightTwips));
+}
+
+void frmCtl::Check4_Click(bool on)
+{
+    setWindowWidthTwips(on ? FoldedOutWidthTwips : FoldedInWidthTwips);
+    Check4->setText(on ? QStringLiteral("<<") : QStringLiteral(">>"));
+    Check4->setToolTip(on ? QStringLiteral("整理券プレビューを隠します") : QStringLiteral("整理券プレビューを開きます"));
+}
+
+void frmCtl::Command4_Click()
+{
+    if (!m_options)
+        return;
+    m_board.setEnabled(false);
+    setEnabled(false);
+    m_options->exec();
+    m_board.setEnabled(true);
+    setEnabled(true);
+    m_board.ChimeiCtl->SetChimei(QString());
+    m_board.ChimeiCtl->SetChimei(DataIo::FareTable.at(DataIo::CurrentRow + 1).StopName);
+}
+
+void frmCtl::Command8_Click()
+{
+    const QString text = VersionText::Build(ProgramInfo::programName(), RUVANO_VERSION_MAJOR,
+                                            RUVANO_VERSION_MINOR, RUVANO_VERSION_PATCH,
+                                            QDate::currentDate().year());
+    m_board.setEnabled(false);
+    LVP4Res::Call_dlg110(this, 1, Cp932::fromUnicode(text));
+    m_board.setEnabled(true);
+}
+
+void frmCtl::picSeirikenPrev_MouseDown(Qt::MouseButton button, const QPoint& globalPos)
+{
+    if (button == Qt::RightButton)
+        MnuHide->popup(globalPos);
+}
+
+void frmCtl::MnuHideCopy_Click()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    clipboard->setImage(picSeirikenPrev->buffer());
+}
+
+bool frmCtl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick) {
+        for (int i = 0; i < 2; ++i) {
+            if (watched == Frame1[i]) {
+                Frame1_DblClick(i);
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- Closing -------------------------------------------------------------------------
+
+void frmCtl::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    // A close request that arrives inside another command is answered after it.
+    m_commands.run([this] {
+        const MessageBox::Answer answer =
+            MessageBox::show(this, QStringLiteral("ルヴァノを終了しますか？"), MessageBox::Buttons::YesNo,
+                             MessageBox::Icon::Question, QStringLiteral("ルヴァノの終了確認"));
+        if (answer == MessageBox::Answer::Yes)
+            Shutdown();
+    });
+}
+
+void frmCtl::Shutdown()
+{
+    m_board.ChimeiCtl->SetChimei(QString());
+    m_board.DeleteRgn();
+    mdlSndAPI::CloseAllSounds();
+    ApiLib::ReleaseSpeech();
+    if (m_options)
+        mdlIniIo::SaveIni(*m_options, m_settingsFilePath);
+    m_endProgram();
+}
