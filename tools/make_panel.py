@@ -30,9 +30,11 @@ STRIP_EDGE = (36, 36, 38)
 WINDOW = (128, 128, 128)
 WINDOW_EDGE = (104, 104, 104)
 
-# Inclusive pixel ranges of the fare-cell windows and of the strip's window.
-WINDOW_X = [(130, 180), (186, 236), (243, 293), (299, 349), (356, 406), (412, 462),
-            (469, 519), (525, 576)]
+# Inclusive pixel ranges of the fare-cell windows and of the strip's window. Each
+# window lies inside its 52-pixel cell (from one pixel right of the cell's left edge
+# to its right edge), so that no part of it shows beside a cell.
+CELL_LEFT = [129, 185, 242, 298, 355, 411, 467, 524]
+WINDOW_X = [(left + 1, left + 51) for left in CELL_LEFT]
 WINDOW_Y = [(47, 66), (86, 104), (125, 143), (164, 182), (203, 221)]
 STRIP_BOX = (32, 27, 66, 219)
 PLATE_BOX = (7, 7, WIDTH - 8, HEIGHT - 8)

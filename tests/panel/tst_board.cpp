@@ -1,0 +1,267 @@
+#include "TestRegistry.h"
+
+#include "PanelTestSupport.h"
+#include "base/Fonts.h"
+#include "options/OptionSettings.h"
+#include "panel/Form1.h"
+#include "panel/Q_Degit.h"
+#include "panel/mdlModel.h"
+#include "stopname/ChimeiCtl_A.h"
+
+#include <QLabel>
+#include <QSpinBox>
+#include <QTest>
+#include <QTime>
+#include <QTimer>
+
+namespace {
+
+QString fullWidth(int n)
+{
+    QString text = QString::number(n);
+    for (QChar& c : text)
+        c = QChar(c.unicode() - u'0' + 0xFF10);
+    return text;
+}
+
+// Rejects and counts every modal dialog that opens while it lives.
+class ModalGuard {
+public:
+    ModalGuard()
+    {
+        m_timer.setInterval(10);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                ++opened;
+                dialog->reject();
+            }
+        });
+        m_timer.start();
+    }
+    int opened = 0;
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
+class TestBoard : public QObject {
+    Q_OBJECT
+private slots:
+    void window()
+    {
+        Form1 form;
+        QCOMPARE(form.size(), QSize(596, 244));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Form2"));
+        QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(form.minimumSize(), form.maximumSize());
+        QCOMPARE(form.ChimeiCtl->objectName(), QStringLiteral("ChimeiCtl"));
+        QCOMPARE(form.ChimeiCtl->geometry(), QRect(32, 25, 37, 196));
+        QVERIFY(!form.imgRes[0].isNull());
+        QCOMPARE(form.imgRes[0].size(), QSize(596, 244));
+    }
+
+    void cellPositions_data()
+    {
+        QTest::addColumn<int>("k");
+        QTest::addColumn<QPoint>("cell");
+        QTest::addColumn<QPoint>("label");
+        QTest::newRow("1") << 1 << QPoint(129, 47) << QPoint(129, 30);
+        QTest::newRow("2") << 2 << QPoint(185, 47) << QPoint(186, 30);
+        QTest::newRow("3") << 3 << QPoint(242, 47) << QPoint(240, 30);
+        QTest::newRow("8") << 8 << QPoint(524, 47) << QPoint(524, 30);
+        QTest::newRow("9") << 9 << QPoint(129, 86) << QPoint(129, 67);
+        QTest::newRow("10") << 10 << QPoint(185, 86) << QPoint(184, 67);
+        QTest::newRow("13") << 13 << QPoint(355, 86) << QPoint(354, 67);
+        QTest::newRow("14") << 14 << QPoint(411, 86) << QPoint(409, 67);
+        QTest::newRow("16") << 16 << QPoint(524, 86) << QPoint(522, 67);
+        QTest::newRow("20") << 20 << QPoint(298, 124) << QPoint(297, 106);
+        QTest::newRow("27") << 27 << QPoint(242, 163) << QPoint(241, 145);
+        QTest::newRow("33") << 33 << QPoint(129, 202) << QPoint(129, 184);
+        QTest::newRow("35") << 35 << QPoint(242, 202) << QPoint(241, 184);
+        QTest::newRow("40") << 40 << QPoint(524, 202) << QPoint(524, 184);
+    }
+    void cellPositions()
+    {
+        QFETCH(int, k);
+        QFETCH(QPoint, cell);
+        QFETCH(QPoint, label);
+        Form1 form;
+        const QString index = QStringLiteral("(%1)").arg(k);
+        auto* degit = form.findChild<Q_Degit*>(QStringLiteral("Degit") + index);
+        auto* lbl = form.findChild<QLabel*>(QStringLiteral("lblSeiriNum") + index);
+        QVERIFY(degit && lbl);
+        QCOMPARE(degit, form.Degit[k]);
+        QCOMPARE(lbl, form.lblSeiriNum[k]);
+        QCOMPARE(degit->geometry(), QRect(cell, QSize(52, 20)));
+        QCOMPARE(degit->Keta(), std::int16_t(4));
+        QCOMPARE(degit->DegitSize(), std::int16_t(0));
+        QCOMPARE(lbl->geometry(), QRect(label, QSize(52, 16)));
+        QCOMPARE(lbl->text(), fullWidth(k));
+        QCOMPARE(lbl->alignment(), Qt::AlignCenter);
+        QCOMPARE(lbl->font().family(), Fonts::LabelDigits);
+        QCOMPARE(lbl->font().pointSizeF(), 12.75);
+        QVERIFY(lbl->font().bold());
+        QCOMPARE(lbl->palette().color(QPalette::WindowText), QColor(0, 128, 0));
+        QVERIFY(!lbl->autoFillBackground());
+    }
+
+    void clock()
+    {
+        Form1 form;
+        QCOMPARE(form.TimeDegit[0]->geometry(), QRect(363, 2, 26, 20));
+        QCOMPARE(form.TimeDegit[1]->geometry(), QRect(390, 2, 26, 20));
+        for (Q_Degit* cell : form.TimeDegit) {
+            QCOMPARE(cell->Keta(), std::int16_t(2));
+            QVERIFY(cell->isHidden());
+        }
+        QCOMPARE(form.Timer1->interval(), 1000);
+        QVERIFY(!form.Timer1->isActive());
+
+        QTime before, after;
+        do {
+            before = QTime::currentTime();
+            form.Timer1_Timer();
+            after = QTime::currentTime();
+        } while (before.minute() != after.minute());
+        QCOMPARE(form.TimeDegit[0]->Value(), Variant(before.hour()));
+        QCOMPARE(form.TimeDegit[1]->Value(), Variant(before.minute()));
+    }
+
+    void startUpShowsOnlyThePattern()
+    {
+        Form1 form;
+        OptionSettings settings;
+        settings.Check1 = 0;
+        mdlModel::ResetFareCells(form);
+        mdlModel::ApplyModelDefaults(form, settings);
+        QCOMPARE(settings.Check1, std::int16_t(1));
+        QCOMPARE(settings.Command5[0], RGB(0, 128, 0));
+        QCOMPARE(settings.Command5[1], RGB(0, 192, 0));
+        QCOMPARE(settings.Command5[2], RGB(0, 192, 0));
+        QCOMPARE(form.picture(), form.imgRes[0]);
+        QCOMPARE(form.imgRes[1], form.imgRes[0]);
+        QCOMPARE(form.imgRes[2], form.imgRes[0]);
+        for (int k = 1; k <= 40; ++k)
+            QCOMPARE(PanelTest::readCell(*form.Degit[k]), QStringLiteral("    "));
+    }
+
+    void builtInPanelPlaceholdersLieUnderTheCells()
+    {
+        Form1 form;
+        const QImage panel = form.imgRes[0].convertToFormat(QImage::Format_RGB32);
+        const int left[] = {130, 186, 243, 299, 356, 412, 468, 525};
+        const int right[] = {180, 236, 293, 349, 406, 462, 518, 575};
+        const int top[] = {47, 86, 125, 164, 203};
+        const int bottom[] = {66, 104, 143, 182, 221};
+        for (int k = 1; k <= 40; ++k) {
+            const int row = (k - 1) / 8, column = (k - 1) % 8;
+            const QRect placeholder(QPoint(left[column], top[row]), QPoint(right[column], bottom[row]));
+            QVERIFY(form.Degit[k]->geometry().contains(placeholder));
+            QCOMPARE(QColor(panel.pixel(placeholder.center())), QColor(128, 128, 128));
+        }
+        QCOMPARE(QColor(panel.pixel(49, 120)).value() < 100, true); // the strip's dark area
+        QCOMPARE(QColor(panel.pixel(300, 12)), QColor(Qt::white));  // the board
+    }
+
+    void roundedOutline_data()
+    {
+        QTest::addColumn<QPoint>("point");
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("top left") << QPoint(0, 0) << false;
+        QTest::newRow("top left, next") << QPoint(1, 0) << false;
+        QTest::newRow("top right") << QPoint(595, 0) << false;
+        QTest::newRow("bottom left") << QPoint(0, 243) << false;
+        QTest::newRow("bottom right") << QPoint(595, 243) << false;
+        QTest::newRow("bottom right, above") << QPoint(595, 242) << false;
+        QTest::newRow("inside the corner") << QPoint(3, 3) << true;
+        QTest::newRow("top edge") << QPoint(298, 0) << true;
+        QTest::newRow("left edge") << QPoint(0, 122) << true;
+        QTest::newRow("right edge") << QPoint(595, 122) << true;
+        QTest::newRow("bottom edge") << QPoint(298, 243) << true;
+    }
+    void roundedOutline()
+    {
+        QFETCH(QPoint, point);
+        QFETCH(bool, inside);
+        Form1 form;
+        form.applyRoundedOutline();
+        QCOMPARE(form.mask().contains(point), inside);
+        form.DeleteRgn();
+        QCOMPARE(form.mask().contains(point), inside);
+    }
+
+    void formInfoInTwips()
+    {
+        Form1 form;
+        form.move(10, 20);
+        FormInfo info;
+        form.GetFormInfo(info);
+        QCOMPARE(info.Left, 150);
+        QCOMPARE(info.Top, 300);
+        form.SetFormInfo(FormInfo{157, 308});
+        QCOMPARE(form.pos(), QPoint(10, 21));
+    }
+
+    void doubleClickAppliesToAllCells_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<int>("shift");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("accepted, shift 5 becomes 3") << true << 3 << QStringLiteral("0   ");
+        QTest::newRow("cancelled") << false << 0 << QStringLiteral(" 150");
+    }
+    void doubleClickAppliesToAllCells()
+    {
+        QFETCH(bool, accept);
+        QFETCH(int, shift);
+        QFETCH(QString, shown);
+        Form1 form;
+        QWidget console;
+        form.setControlPanel(&console);
+        for (int k = 1; k <= 40; ++k)
+            form.Degit[k]->setValue(Variant(150));
+
+        bool consoleEnabledDuringDialog = true;
+        PanelTest::whenModal([&](QDialog* dialog) {
+            consoleEnabledDuringDialog = console.isEnabled();
+            if (auto* spin = dialog->findChild<QSpinBox*>("Shift"))
+                spin->setValue(5);
+            accept ? dialog->accept() : dialog->reject();
+        });
+        QTest::mouseDClick(form.Degit[7], Qt::LeftButton);
+
+        QVERIFY(!consoleEnabledDuringDialog);
+        QVERIFY(console.isEnabled());
+        for (int k = 1; k <= 40; ++k) {
+            QCOMPARE(form.Degit[k]->Shift(), std::int16_t(shift));
+            QCOMPARE(PanelTest::readCell(*form.Degit[k]), shown);
+        }
+        QCOMPARE(form.TimeDegit[0]->Shift(), std::int16_t(0));
+    }
+
+    void doubleClickWithoutUserSetDoesNothing()
+    {
+        Form1 form;
+        QWidget console;
+        form.setControlPanel(&console);
+        form.Degit[3]->setUserSet(false);
+        ModalGuard guard;
+        QTest::mouseDClick(form.Degit[3], Qt::LeftButton);
+        QCOMPARE(guard.opened, 0);
+        QVERIFY(console.isEnabled());
+    }
+
+    void rightButtonOnTheBackgroundDoesNothing()
+    {
+        Form1 form;
+        form.move(40, 30);
+        QTest::mousePress(&form, Qt::RightButton, {}, QPoint(10, 10));
+        QTest::mouseRelease(&form, Qt::RightButton, {}, QPoint(10, 10));
+        QCOMPARE(form.pos(), QPoint(40, 30));
+    }
+};
+
+RUVANO_TEST(TestBoard)
+#include "tst_board.moc"
