@@ -20,6 +20,8 @@ constexpr int SampleMs = 250;
 constexpr double TargetCpuPercent = 3.0;
 constexpr double TargetPixelsPerSecond = 25.0;   // speed 5: 0.025 pixel, 1000 steps a second
 constexpr double TargetRateTolerancePercent = 2.0;
+constexpr double FrameMs = 16.7;
+const QString LongName = QStringLiteral("市役所前駅東口北南西中央病院");
 
 double cpuSeconds()
 {
@@ -71,8 +73,12 @@ int main(int argc, char** argv)
         samples.push_back({wall.elapsed() / 1000.0, double(strip->canvasTop())});
     });
 
+    double drawMs = 0;
     QTimer::singleShot(500, [&] {   // once the window is up and painted
-        strip->SetChimei(QStringLiteral("市役所前駅東口北南西中央病院"));
+        QElapsedTimer draw;
+        draw.start();
+        strip->SetChimei(LongName);
+        drawMs = draw.nsecsElapsed() / 1e6;
         wall.start();
         cpuStart = cpuSeconds();
         sampler.start(SampleMs);
@@ -87,6 +93,7 @@ int main(int argc, char** argv)
 
     std::printf("strip scroll, 14 cells, speed %d, start wait set to 0, %.1f s in a real window\n",
                 int(strip->Speed()), wallSeconds);
+    std::printf("  SetChimei of the name: %.2f ms (target < %.1f ms, one frame)\n", drawMs, FrameMs);
     std::printf("  CPU time / wall time: %.2f %% of one core (target < %.1f %%)\n", cpuPercent,
                 TargetCpuPercent);
     std::printf("  canvas top moved %.2f px/s, %+.2f %% (target %.1f px/s within %.1f %%)\n", rate,
