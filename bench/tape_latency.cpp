@@ -1,0 +1,204 @@
+// Announcement latency: the time from "送り" (TapeNext) to the announcement's first audio
+// frame in the mixer, with the synthesis cache warm and cold, and the synthesis rate of a
+// whole route's announcements.
+//
+// A post-mix callback sees the first mixing pass in which the speech channel plays:
+// that pass is the one that hands the announcement's first frames to the mixer.
+#include "base/Cp932.h"
+#include "base/Wait.h"
+#include "options/OptionSettings.h"
+#include "sound/AudioDevice.h"
+#include "sound/SpeechEngine.h"
+#include "sound/TapeFile.h"
+#include "sound/mdlQ_Tape.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <SDL_mixer.h>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kTimeoutMs = 60000;
+constexpr double kWarmTargetMs = 20.0;
+constexpr int kColdRuns = 3;
+
+std::atomic<bool> armed{false};
+std::atomic<Clock::rep> heardAt{0};
+
+// Runs on the audio thread, which holds the mixer's lock here.
+void watchOutput(void*, Uint8*, int)
+{
+    if (armed.load() && Mix_Playing(AudioDevice::kSpeechChannel) != 0) {
+        heardAt.store(Clock::now().time_since_epoch().count());
+        armed.store(false);
+    }
+}
+
+// Seconds of audio in a WAVE file from the synthesiser.
+double wavSeconds(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    const qsizetype data = bytes.indexOf("data");
+    if (bytes.size() < 44 || data < 0)
+        return {};
+    const quint32 byteRate = qFromLittleEndian<quint32>(bytes.constData() + 28);
+    const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + data + 4);
+    return byteRate ? double(size) / byteRate : 0;
+}
+
+// Milliseconds from TapeNext to the first frame of the announcement, or -1.
+double timeNext()
+{
+    heardAt.store(0);
+    armed.store(true);
+    const Clock::time_point start = Clock::now();
+    mdlQ_Tape::TapeNext();
+    QElapsedTimer guard;
+    guard.start();
+    Wait::until([&] { return heardAt.load() != 0 || guard.elapsed() > kTimeoutMs; }, 1);
+    armed.store(false);
+    if (heardAt.load() == 0)
+        return -1;
+    return std::chrono::duration<double, std::milli>(Clock::duration(heardAt.load()) - start.time_since_epoch())
+        .count();
+}
+
+struct Console {
+    QWidget owner;
+    QGroupBox* group = new QGroupBox(&owner);
+    QPushButton* buttons[4] = {new QPushButton(group), new QPushButton(group), new QPushButton(group),
+                               new QPushButton(group)};
+    OptionSettings settings;
+
+    mdlQ_Tape::Controls controls()
+    {
+        mdlQ_Tape::Controls c;
+        c.grpQ_Tape = group;
+        c.cmdTapeBack = buttons[0];
+        c.cmdTapeNext = buttons[1];
+        c.cmdTapeStop = buttons[2];
+        c.cmdTapeSet = buttons[3];
+        c.owner = &owner;
+        c.settings = &settings;
+        return c;
+    }
+};
+
+QStringList readTexts(const QString& path)
+{
+    QStringList texts;
+    for (const mdlQ_Tape::TapeEntry& entry : TapeFile::read(path).entries)
+        texts << entry.text;
+    return texts;
+}
+
+// The sample route's announcements, or ten sentences of our own when it is missing.
+QString routeFile(QTemporaryDir& dir, QString& folder, QString& route)
+{
+    const QString sample = QStringLiteral(RUVANO_SOURCE_DIR "/data/samples/12tp.csv");
+    if (QFileInfo::exists(sample)) {
+        folder = QStringLiteral(RUVANO_SOURCE_DIR "/data/samples/");
+        route = QStringLiteral("12");
+        return sample;
+    }
+    const QStringList own = {
+        "ご乗車ありがとうございます。", "次は、駅前です。", "次は、市役所前です。お降りの方はお知らせください。",
+        "整理券をお取りください。", "次は、中央病院です。", "走行中は席をお立ちにならないようお願いいたします。",
+        "次は、本町一丁目です。", "両替は停車中にお願いいたします。", "次は、終点、車庫前です。",
+        "本日もご利用ありがとうございました。"};
+    QByteArray bytes;
+    for (const QString& text : own)
+        bytes += Cp932::fromUnicode(text + ",0,0") + "\r\n";
+    folder = dir.path() + '/';
+    route = QStringLiteral("1");
+    QFile file(folder + "1tp.csv");
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+    return file.fileName();
+}
+
+std::unique_ptr<SpeechEngine> makeEngine(const QTemporaryDir& dir)
+{
+    SpeechPaths paths;
+    paths.voiceSettingsFile = dir.filePath("voice.ini");
+    return std::make_unique<SpeechEngine>(paths);
+}
+
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER"))
+        qputenv("SDL_AUDIODRIVER", "dummy");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    QString folder, route;
+    const QStringList texts = readTexts(routeFile(dir, folder, route));
+    if (!AudioDevice::ensureOpen() || texts.isEmpty() || !makeEngine(dir)->isAvailable()) {
+        std::printf("tape_latency: no audio device, announcements or synthesiser; nothing measured\n");
+        return 1;
+    }
+    Mix_SetPostMix(watchOutput, nullptr);
+    Console console;
+
+    std::vector<double> cold;
+    for (int run = 0; run < kColdRuns; ++run) {
+        mdlQ_Tape::InitSpeech(console.controls(), makeEngine(dir));
+        mdlQ_Tape::LoadTape(folder, route);
+        cold.push_back(timeNext());
+        ApiLib::ReleaseSpeech();
+    }
+
+    mdlQ_Tape::InitSpeech(console.controls(), makeEngine(dir));
+    SpeechEngine& engine = *mdlQ_Tape::Engine();
+    QElapsedTimer wall;
+    wall.start();
+    mdlQ_Tape::LoadTape(folder, route);
+    Wait::until([&] { return !engine.isPreparing(); }, 5);
+    const double wallSeconds = wall.elapsed() / 1000.0;
+    double audioSeconds = 0;
+    for (const QString& text : texts)
+        audioSeconds += wavSeconds(engine.preparedFile(text));
+
+    std::vector<double> warm;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        warm.push_back(timeNext());
+        mdlQ_Tape::StopSpeech();
+    }
+    ApiLib::ReleaseSpeech();
+
+    std::printf("announcements: %lld (route %s), audio driver %s\n", static_cast<long long>(texts.size()),
+                qPrintable(route), SDL_GetCurrentAudioDriver());
+    std::printf("warm TapeNext -> first frame: median %.1f ms, max %.1f ms (target < %.0f ms)\n",
+                median(warm), *std::max_element(warm.begin(), warm.end()), kWarmTargetMs);
+    std::printf("cold TapeNext -> first frame (right after LoadTape): median %.1f ms over %d runs "
+                "(no target; reported)\n",
+                median(cold), kColdRuns);
+    std::printf("synthesis rate: %.1f s of audio in %.1f s wall = %.1f x real time (no target; reported)\n",
+                audioSeconds, wallSeconds, wallSeconds > 0 ? audioSeconds / wallSeconds : 0.0);
+    return 0;
+}
