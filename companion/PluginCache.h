@@ -8,6 +8,6 @@
 namespace LVP4Res {
 
 // The plug-in at path, or null when the path names no readable, valid plug-in.
-LVP4RES_API std::shared_ptr<const TicketPlugin> cachedPlugin(const QString& path);
+std::shared_ptr<const TicketPlugin> cachedPlugin(const QString& path);
 
 } // namespace LVP4Res
