@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <optional>
 
 class Q_Degit;
 class ChimeiCtl_A;
@@ -54,6 +55,8 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     void createFareCells();
@@ -63,4 +66,7 @@ private:
 
     QImage m_picture;
     QPointer<QWidget> m_console;
+    // Where the mouse took hold of the window, while it is dragged by hand (when the
+    // window manager does not move windows itself).
+    std::optional<QPoint> m_dragOffset;
 };

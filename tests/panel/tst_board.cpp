@@ -253,13 +253,37 @@ private slots:
         QVERIFY(console.isEnabled());
     }
 
-    void rightButtonOnTheBackgroundDoesNothing()
+    void dragging_data()
     {
+        QTest::addColumn<QPoint>("at");
+        QTest::addColumn<int>("button");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("left on the background") << QPoint(10, 10) << int(Qt::LeftButton) << true;
+        QTest::newRow("right on the background") << QPoint(10, 10) << int(Qt::RightButton) << false;
+        QTest::newRow("left on a cell") << QPoint(140, 55) << int(Qt::LeftButton) << false;
+        QTest::newRow("left on a label") << QPoint(150, 38) << int(Qt::LeftButton) << false;
+        QTest::newRow("left on the strip") << QPoint(45, 100) << int(Qt::LeftButton) << false;
+    }
+    void dragging()
+    {
+        // The offscreen window system moves no windows itself, so the board follows
+        // the mouse on its own.
+        QFETCH(QPoint, at);
+        QFETCH(int, button);
+        QFETCH(bool, moves);
         Form1 form;
         form.move(40, 30);
-        QTest::mousePress(&form, Qt::RightButton, {}, QPoint(10, 10));
-        QTest::mouseRelease(&form, Qt::RightButton, {}, QPoint(10, 10));
-        QCOMPARE(form.pos(), QPoint(40, 30));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QWidget* target = form.childAt(at) ? form.childAt(at) : &form;
+        const QPoint local = target->mapFrom(&form, at);
+        const auto b = Qt::MouseButton(button);
+        QTest::mousePress(target, b, {}, local);
+        QMouseEvent move(QEvent::MouseMove, QPointF(local + QPoint(50, 20)),
+                         QPointF(target->mapToGlobal(local + QPoint(50, 20))), Qt::NoButton, b, {});
+        QApplication::sendEvent(target, &move);
+        QTest::mouseRelease(target, b, {}, local + QPoint(50, 20));
+        QCOMPARE(form.pos(), moves ? QPoint(90, 50) : QPoint(40, 30));
     }
 };
 
