@@ -200,6 +200,8 @@ void ClearFareTable()
     FareTable.fill(FareRow{});
 }
 
+// A value of the wrong kind for the field (a number for the name, text for a number)
+// throws std::bad_variant_access.
 void SetFareField(int row, int field, const std::variant<QString, std::int16_t>& value)
 {
     if (row < 1 || row > MaxRows || field < 1 || field > LastField)
