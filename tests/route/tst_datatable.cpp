@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QtEndian>
 #include <stdexcept>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -380,6 +381,13 @@ private slots:
         QFETCH(int, row);
         QFETCH(int, field);
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, DataIo::SetFareField(row, field, qint16(1)));
+    }
+
+    void setFareFieldRefusesTheWrongKind()
+    {
+        QVERIFY_THROWS_EXCEPTION(std::bad_variant_access, DataIo::SetFareField(1, 1, qint16(5)));
+        QVERIFY_THROWS_EXCEPTION(std::bad_variant_access,
+                                 DataIo::SetFareField(1, 3, QStringLiteral("170")));
     }
 };
 
