@@ -18,14 +18,14 @@ Q_DECLARE_METATYPE(Variant)
 
 namespace {
 
-Variant valueFrom(const QString& spec)
+Variant valueFrom(const QString& coded)
 {
     // "n:<number>" is a number, "t:<text>" text, "empty" nothing.
-    if (spec == QLatin1String("empty"))
+    if (coded == QLatin1String("empty"))
         return Variant();
-    if (spec.startsWith(QLatin1String("n:")))
-        return Variant(std::int64_t(spec.mid(2).toLongLong()));
-    return Variant(spec.mid(2));
+    if (coded.startsWith(QLatin1String("n:")))
+        return Variant(std::int64_t(coded.mid(2).toLongLong()));
+    return Variant(coded.mid(2));
 }
 
 } // namespace
