@@ -161,6 +161,17 @@ def bell(freq, seconds, decay):
     return samples
 
 
+def two_tone(first, second, gap, seconds, decay):
+    """Two bell strokes, the second `gap` seconds after the first, ringing into each other
+    and faded out over the last 30 ms so that the sound ends without a click."""
+    n = int(RATE * seconds)
+    start = int(RATE * gap)
+    a = bell(first, seconds, decay)
+    b = ([0.0] * start + bell(second, seconds - gap, decay * 1.3) + [0.0] * 2)[:n]
+    fade = int(RATE * 0.03)
+    return [(a[i] * 0.6 + b[i] * 0.7) * min(1.0, (n - 1 - i) / fade) for i in range(n)]
+
+
 def beep_tone(freq, seconds):
     samples = []
     n = int(RATE * seconds)
@@ -214,10 +225,10 @@ def midi_file(notes, division=480, program=10):
 
 
 def write_sounds():
-    chime = bell(880.0, 0.3, 0.12) + bell(698.46, 0.3, 0.15)          # A5 then F5, 0.6 s
+    chime = two_tone(880.0, 698.46, 0.3, 0.6, 0.12)                   # A5 then F5, 0.6 s
     write_wav(os.path.join(OUT, "chime.wav"), chime)
     write_wav(os.path.join(OUT, "beep.wav"), beep_tone(1000.0, 0.15))
-    pinpon = bell(783.99, 0.35, 0.15) + bell(659.25, 0.65, 0.25)      # G5 then E5
+    pinpon = two_tone(783.99, 659.25, 0.35, 1.0, 0.2)                 # G5 then E5, 1 s
     write_mp3(os.path.join(OUT, "pinpon.mp3"), pinpon)
     melody = [(72, 0.5), (76, 0.5), (79, 0.5), (84, 1.0), (79, 0.5), (84, 1.5)]   # C E G C' G C'
     with open(os.path.join(OUT, "melody.mid"), "wb") as out:
