@@ -20,11 +20,6 @@ struct SettingsDeleter { void operator()(fluid_settings_t* s) const { delete_flu
 struct SynthDeleter { void operator()(fluid_synth_t* s) const { delete_fluid_synth(s); } };
 struct PlayerDeleter { void operator()(fluid_player_t* p) const { delete_fluid_player(p); } };
 
-void quietLibrary()
-{
-    for (int level = 0; level < LAST_LOG_LEVEL; ++level)
-        fluid_set_log_function(level, nullptr, nullptr);
-}
 
 bool renderBlock(fluid_synth_t* synth, QByteArray& out)
 {
@@ -56,10 +51,14 @@ QString soundFontPath()
     return QStringLiteral("/usr/share/sounds/sf2/TimGM6mb.sf2");
 }
 
+bool isMidiFile(const QString& path)
+{
+    return fluid_is_midifile(QFile::encodeName(path).constData()) != 0;
+}
+
 QByteArray renderToWav(const QString& midiPath, int sampleRate)
 {
     const QByteArray path = QFile::encodeName(midiPath);
-    quietLibrary();
     if (sampleRate <= 0 || !fluid_is_midifile(path.constData()))
         return {};
     std::unique_ptr<fluid_settings_t, SettingsDeleter> settings(new_fluid_settings());

@@ -9,8 +9,12 @@ namespace MidiRenderer {
 // The SoundFont used for every MIDI sound.
 QString soundFontPath();
 
+// Whether the file starts like a Standard MIDI File.
+bool isMidiFile(const QString& path);
+
 // A WAVE image of the whole piece (plus its release tail) at sampleRate, stereo;
-// empty when the file is not a MIDI file or the synthesiser cannot be set up.
+// empty when the file is not a MIDI file or the synthesiser cannot be set up. Safe to
+// call on a worker thread.
 QByteArray renderToWav(const QString& midiPath, int sampleRate);
 
 } // namespace MidiRenderer

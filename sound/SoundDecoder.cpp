@@ -1,7 +1,6 @@
 #include "sound/SoundDecoder.h"
 
 #include "sound/AudioDevice.h"
-#include "sound/MidiRenderer.h"
 
 namespace SoundDecoder {
 
@@ -19,18 +18,9 @@ SoundType typeOf(const QString& path)
 
 Mix_Chunk* decode(const QString& path, SoundType type)
 {
-    if (!AudioDevice::ensureOpen())
+    if (type != SoundType::Wave && type != SoundType::Mpeg)
         return nullptr;
-    switch (type) {
-    case SoundType::Wave:
-    case SoundType::Mpeg:
-        return AudioDevice::loadChunk(path);
-    case SoundType::Midi:
-        return AudioDevice::loadChunk(MidiRenderer::renderToWav(path, AudioDevice::sampleRate()));
-    case SoundType::Unsupported:
-        break;
-    }
-    return nullptr;
+    return AudioDevice::loadChunk(path);
 }
 
 } // namespace SoundDecoder

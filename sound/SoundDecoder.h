@@ -1,5 +1,6 @@
 #pragma once
-// Turns a sound file into a mixer chunk, by the type its extension names.
+// The type of a sound file by its extension, and the decoding of WAV and MP3 files into
+// mixer chunks (MIDI files are rendered by MidiRenderer).
 #include <QString>
 
 struct Mix_Chunk;
@@ -12,7 +13,8 @@ enum class SoundType { Unsupported, Wave, Mpeg, Midi };
 // "WAV", "MP3" or "MID".
 SoundType typeOf(const QString& path);
 
-// The decoded sound, or nullptr when it cannot be decoded or there is no device.
+// The decoded WAV or MP3 sound, or nullptr when it cannot be decoded or there is no
+// device.
 Mix_Chunk* decode(const QString& path, SoundType type);
 
 } // namespace SoundDecoder

@@ -56,6 +56,7 @@ void SpeechEngine::speak(const QString& text, const VoiceSettings& voice)
     if (text.trimmed().isEmpty())
         return;
     const QString key = keyFor(text, voice);
+    m_speakingText = text;
     if (m_cache.contains(key)) {
         playCached(key);
         return;
@@ -74,6 +75,7 @@ void SpeechEngine::speak(const QString& text, const VoiceSettings& voice)
 void SpeechEngine::stop()
 {
     m_wanted.clear();
+    m_speakingText.clear();
     m_failed = false;
     m_playback.stop();
 }
@@ -86,6 +88,11 @@ bool SpeechEngine::isSpeaking() const
 bool SpeechEngine::hasFailed() const
 {
     return m_failed;
+}
+
+QString SpeechEngine::speakingText() const
+{
+    return isSpeaking() ? m_speakingText : QString();
 }
 
 void SpeechEngine::prepare(const QStringList& texts)
@@ -106,6 +113,11 @@ void SpeechEngine::prepare(const QStringList& texts)
 bool SpeechEngine::isPrepared(const QString& text) const
 {
     return m_cache.contains(keyFor(text, m_voice));
+}
+
+QString SpeechEngine::preparedFile(const QString& text) const
+{
+    return m_cache.value(keyFor(text, m_voice));
 }
 
 bool SpeechEngine::isPreparing() const

@@ -42,11 +42,15 @@ public:
     bool isSpeaking() const;
     // The last request could not be carried out (the synthesiser failed or hung).
     bool hasFailed() const;
+    // The text being spoken or waited for; empty when silent.
+    QString speakingText() const;
 
     // Synthesises these texts in the background, a few at a time, replacing what was
     // still waiting from an earlier call.
     void prepare(const QStringList& texts);
     bool isPrepared(const QString& text) const;
+    // The synthesised WAVE file of a prepared text with the kept voice, else empty.
+    QString preparedFile(const QString& text) const;
     bool isPreparing() const;
 
     const VoiceSettings& voice() const { return m_voice; }
@@ -86,6 +90,7 @@ private:
     std::deque<Pending> m_queue;
     QStringList m_preparedTexts;
     QString m_wanted;                      // key to speak once its synthesis is done
+    QString m_speakingText;
     bool m_failed = false;
     int m_timeoutMs = 30000;
     int m_startedCount = 0;

@@ -2,32 +2,27 @@
 
 #include "base/Wait.h"
 #include "sound/AudioDevice.h"
-#include "sound/SoundDecoder.h"
+#include "sound/SoundChannel.h"
 
 #include <QFileInfo>
-#include <SDL_mixer.h>
 #include <array>
 
 namespace mdlSndAPI {
 
 namespace {
 
-struct Channel {
-    Mix_Chunk* chunk = nullptr;
-    QString file;
-};
-
 // The four named channels; channel i plays on mixer channel i.
-std::array<Channel, AudioDevice::kSoundChannelCount> channels;
+std::array<SoundChannel, AudioDevice::kSoundChannelCount> channels = {SoundChannel(0), SoundChannel(1),
+                                                                      SoundChannel(2), SoundChannel(3)};
 
-int channelIndex(const QString& name)
+SoundChannel* channelNamed(const QString& name)
 {
     static const std::array<QString, AudioDevice::kSoundChannelCount> names = {
         QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("S3"), QStringLiteral("S4")};
-    for (int i = 0; i < int(names.size()); ++i)
+    for (std::size_t i = 0; i < names.size(); ++i)
         if (names[i] == name)
-            return i;
-    return -1;
+            return &channels[i];
+    return nullptr;
 }
 
 // Only an existing, regular, visible file is played.
@@ -39,58 +34,36 @@ bool isPlayableFile(const QString& path)
     return info.isFile() && !info.isHidden();
 }
 
-void closeChannel(int index)
-{
-    Channel& channel = channels[index];
-    if (channel.chunk) {
-        Mix_HaltChannel(index);
-        Mix_FreeChunk(channel.chunk);
-    }
-    channel = {};
-}
-
-bool stillPlaying(int index, const Mix_Chunk* chunk)
-{
-    return channels[index].chunk == chunk && Mix_Playing(index) != 0;
-}
-
 } // namespace
 
 void PlaySoundFile(const QString& file, const QString& channel, std::int16_t wait, std::int16_t pauseMs)
 {
-    const int index = channelIndex(channel);
-    if (index < 0 || !isPlayableFile(file))
+    SoundChannel* target = channelNamed(channel);
+    if (!target || !isPlayableFile(file))
         return;
-    closeChannel(index);
-    const SoundDecoder::SoundType type = SoundDecoder::typeOf(file);
-    if (type == SoundDecoder::SoundType::Unsupported)
+    target->play(file, SoundDecoder::typeOf(file));
+    if (wait == 0 || target->file() != file)
         return;
-    Mix_Chunk* chunk = SoundDecoder::decode(file, type);
-    if (!chunk)
-        return;
-    channels[index] = {chunk, file};
-    if (Mix_PlayChannel(index, chunk, 0) < 0 || wait == 0)
-        return;
-    Wait::until([index, chunk] { return !stillPlaying(index, chunk); });
+    Wait::until([target, file] { return target->file() != file || !target->isBusy(); });
     Wait::pause(pauseMs);
 }
 
 void CloseAllSounds()
 {
-    for (int i = 0; i < AudioDevice::kSoundChannelCount; ++i)
-        closeChannel(i);
+    for (SoundChannel& channel : channels)
+        channel.close();
 }
 
 QString OpenSoundFile(const QString& channel)
 {
-    const int index = channelIndex(channel);
-    return index < 0 ? QString() : channels[index].file;
+    const SoundChannel* target = channelNamed(channel);
+    return target ? target->file() : QString();
 }
 
 bool IsSoundPlaying(const QString& channel)
 {
-    const int index = channelIndex(channel);
-    return index >= 0 && channels[index].chunk && Mix_Playing(index) != 0;
+    const SoundChannel* target = channelNamed(channel);
+    return target && target->isBusy();
 }
 
 } // namespace mdlSndAPI

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace mdlSndAPI;
 
@@ -31,6 +32,7 @@ private slots:
         SoundFixtures::writeTone(path(".hidden.wav"), 500);
         SoundFixtures::writeTone(path("tone.ogg"), 500);
         SoundFixtures::writeBytes(path("garbage.wav"), QByteArray(4096, '\x5a'));
+        SoundFixtures::writeBytes(path("garbage.mid"), QByteArray(4096, '\x5a'));
         QDir(m_dir.path()).mkdir("folder.wav");
         SoundFixtures::writeMidiNote(path("note.mid"), 500);
     }
@@ -48,6 +50,8 @@ private slots:
         QTest::newRow("hidden file") << ".hidden.wav" << "long";
         QTest::newRow(".ogg closes") << "tone.ogg" << "";
         QTest::newRow("undecodable .wav closes") << "garbage.wav" << "";
+        QTest::newRow("undecodable .mid closes") << "garbage.mid" << "";
+        QTest::newRow("same file again") << "long.wav" << "self";
         QTest::newRow(".wav") << "short.wav" << "self";
         QTest::newRow(".WAV") << "upper.WAV" << "self";
         QTest::newRow(".Wav") << "mixed.Wav" << "self";
@@ -112,8 +116,20 @@ private slots:
     {
         PlaySoundFile(path("note.mid"), "S4", 0, 0);
         QVERIFY(IsSoundPlaying("S4"));
+        QCOMPARE(OpenSoundFile("S4"), path("note.mid"));
         PlaySoundFile(RUVANO_TEST_DATA_DIR "/sound/tone.mp3", "S2", 0, 0);
         QVERIFY(IsSoundPlaying("S2"));
+    }
+
+    void midiCutOffWhileRendering()
+    {
+        PlaySoundFile(path("note.mid"), "S1", 0, 0);
+        PlaySoundFile(path("short.wav"), "S1", 0, 0);
+        QCOMPARE(OpenSoundFile("S1"), path("short.wav"));
+        // The finished rendering of the MIDI file must not take the channel back.
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(OpenSoundFile("S1"), path("short.wav"));
     }
 
     void closeAllClosesEveryChannel()

@@ -4,6 +4,7 @@
 
 #include "sound/TapeFile.h"
 
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -60,6 +61,26 @@ private slots:
         QCOMPARE(result.entries[0].text, QString::fromUtf8("あ～"));
         QCOMPARE(result.entries[1].text, QString());
         QCOMPARE(int(result.entries[2].soundFlag), 2);
+    }
+
+    void sampleRoutesLoad_data()
+    {
+        QTest::addColumn<QString>("route");
+        for (const char* route : {"7", "12", "25"})
+            QTest::newRow(route) << route;
+    }
+
+    void sampleRoutesLoad()
+    {
+        QFETCH(QString, route);
+        const QString path = TapeFile::pathFor(RUVANO_SOURCE_DIR "/data/samples/", route);
+        if (!QFileInfo::exists(path))
+            QSKIP("sample announcements not present");
+        const TapeFile::Result result = TapeFile::read(path);
+        QCOMPARE(int(result.outcome), int(TapeFile::Outcome::Loaded));
+        QVERIFY(result.count > 0);
+        for (const mdlQ_Tape::TapeEntry& entry : result.entries)
+            QVERIFY(!entry.text.contains(QChar::ReplacementCharacter));
     }
 
     void missingFile()
