@@ -29,6 +29,8 @@ from fontTools.ttLib import TTFont
 DEJAVU_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
 DEJAVU_COPYRIGHT = "/usr/share/doc/fonts-dejavu-core/copyright"
 
+FIXED_TIMESTAMP = 3786912000  # 2024-01-01, in seconds since 1904 as the head table counts
+
 PIXEL = 50  # font units per pixel at the board's size class
 SEGMENT = {
     "upm": 1200,
@@ -196,7 +198,10 @@ def build_font(path, meta, glyphs, cmap, advances, name_table):
         fsType=0,
     )
     fb.setupPost()
-    fb.setupHead(unitsPerEm=meta["upm"], macStyle=0x01)
+    # Fixed timestamps keep the generated files identical from run to run.
+    fb.setupHead(unitsPerEm=meta["upm"], macStyle=0x01, created=FIXED_TIMESTAMP,
+                 modified=FIXED_TIMESTAMP)
+    fb.font.recalcTimestamp = False
     fb.save(path)
 
 
