@@ -92,7 +92,7 @@ private:
     QString m_wanted;                      // key to speak once its synthesis is done
     QString m_speakingText;
     bool m_failed = false;
-    int m_timeoutMs = 30000;
+    int m_timeoutMs = 10000;
     int m_startedCount = 0;
     int m_fileCounter = 0;
 };

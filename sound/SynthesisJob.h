@@ -16,7 +16,7 @@ public:
         QString text;
         QString textFile;       // where the text is written for the synthesiser
         QString wavFile;        // where the synthesiser writes its output
-        int timeoutMs = 30000;
+        int timeoutMs = 10000;
     };
 
     explicit SynthesisJob(Request request, QObject* parent = nullptr);
