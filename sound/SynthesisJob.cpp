@@ -15,6 +15,7 @@ SynthesisJob::SynthesisJob(Request request, QObject* parent)
     , m_request(std::move(request))
 {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.setStandardInputFile(QProcess::nullDevice());
     m_process.setStandardOutputFile(QProcess::nullDevice());
     m_timeout.setSingleShot(true);
     connect(&m_process, &QProcess::finished, this, &SynthesisJob::onProcessFinished);
@@ -41,7 +42,7 @@ void SynthesisJob::start()
     QStringList arguments = m_request.arguments;
     arguments << QStringLiteral("-ow") << m_request.wavFile << m_request.textFile;
     m_timeout.start(m_request.timeoutMs);
-    m_process.start(m_request.program, arguments, QIODevice::ReadOnly);
+    m_process.start(m_request.program, arguments);
 }
 
 // The synthesiser reads one line, so line breaks inside the text become blanks.
