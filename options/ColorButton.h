@@ -12,6 +12,9 @@ public:
     OleColor colour() const { return m_colour; }
     void setColour(OleColor colour);   // repaints
 
+signals:
+    void colourChanged(OleColor colour);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 

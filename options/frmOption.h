@@ -18,6 +18,7 @@ class Q_Degit;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -131,7 +132,16 @@ private:
     QWidget* buildSoundPage();
     QWidget* buildPreviewPage();
     QWidget* buildSoundSubPage(int page);
+    QWidget* buildPanelPictureGroup();
+    QWidget* buildInformationDigitGroup();
+    QWidget* buildPluginGroup();
+    QWidget* buildDateGroup();
+    QHBoxLayout* soundRow(int i);
     void fillLists();
+    void bindSettings();
+    void bindSoundSettings();
+    void connectRules();
+    void connectChoosers();
 
     // Binding of a widget to its setting: the edit goes into the record at once, and
     // loadSettings puts the record's value back into the widget.
@@ -141,7 +151,15 @@ private:
     void bindColour(ColorButton* button, OleColor& setting);
     void bindChoice(QRadioButton* button, std::function<bool()> get, std::function<void()> choose);
 
+    void restorePanelItems(const SettingsFile& file);
+    void restoreDigitItems(const SettingsFile& file);
+    void restoreStripItems(const SettingsFile& file);
+    void restoreSoundItems(const SettingsFile& file);
+    void restorePreviewItems(const SettingsFile& file);
+    int backlightForClick() const;
+
     void runEnablingRules();
+    static void setShown(QWidget* widget, bool on);
     void showPage(int page);
     void showSoundPage(int page);
     void updatePreviewDigit();
@@ -158,4 +176,5 @@ private:
     QStackedWidget* m_pages = nullptr;
     QStackedWidget* m_soundPages = nullptr;
     std::vector<std::function<void()>> m_loaders;
+    bool m_loading = false;             // widgets being filled from the record
 };

@@ -1,0 +1,73 @@
+// Page 5 of the options dialog: the ticket plug-in and the ticket date.
+#include "options/frmOption.h"
+
+#include "base/Cp932.h"
+#include "base/MessageBox.h"
+#include "companion/LVP4Res.h"
+#include "options/ChooserFilters.h"
+#include "options/ConsoleLink.h"
+#include "options/PluginProperties.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+std::int32_t frmOption::SetPlgin(const QString& path)
+{
+    if (path.isEmpty())
+        return 0;
+    const QByteArray plugin = Cp932::fromUnicode(path);
+    LVP4Res::PlgInfo info{};
+    if (LVP4Res::LV4_GetPlgInfo(plugin, info) == 0)
+        return 0;
+
+    LVP4Res::LV4_SetPlgComment(plugin, txtPlginComment);
+    List1->clear();
+    List1->addItems(PluginProperties::lines(info));
+    if (m_console) {
+        m_console->SetPreviewSize(info.PreviewWidth, info.PreviewHeight);
+        if (info.CorpSwitch > 0 && m_console->CompanyList())
+            LVP4Res::LV4_SetCorpAddList(plugin, m_console->CompanyList());
+    }
+    return 1;
+}
+
+void frmOption::choosePlugin()
+{
+    const QByteArray chosen = LVP4Res::Lv3FileDlg(this, 0, ChooserFilters::plugin(), QByteArray(),
+                                                  Cp932::fromUnicode(QStringLiteral("プラグインの選択")));
+    if (chosen.isEmpty())
+        return;
+    if (m_console && m_console->CompanyList())
+        m_console->CompanyList()->clear();
+
+    const QString path = Cp932::toUnicode(chosen);
+    if (SetPlgin(path) != 0) {
+        txtSeiriPlgDir->setText(path);
+        return;
+    }
+    MessageBox::show(this, QStringLiteral("指定したファイルはプラグインでないか、内容が不正です"), MessageBox::Buttons::Ok,
+                     MessageBox::Icon::Error, QStringLiteral("プラグインロードエラー"));
+}
+
+// The company list and the preview size stay as the last plug-in left them.
+void frmOption::clearPlugin()
+{
+    txtSeiriPlgDir->clear();
+    txtPlginComment->clear();
+    List1->clear();
+}
+
+void frmOption::chooseDate()
+{
+    LVP4Res::SYSTEMTIME date{};
+    if (LVP4Res::Call_dlg111(this, date) == 0)
+        return;
+    m_settings.Label10 = QStringLiteral("%1/%2/%3")
+                             .arg(date.wYear)
+                             .arg(date.wMonth, 2, 10, QLatin1Char('0'))
+                             .arg(date.wDay, 2, 10, QLatin1Char('0'));
+    Label10->setText(m_settings.Label10);
+}
