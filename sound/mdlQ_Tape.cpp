@@ -27,6 +27,7 @@ struct Tape {
 // The module's tape and engine.
 Tape tape;
 
+// On the system that the companion library names "Windows Vista" the whole feature is off.
 bool isVista()
 {
     return LVP4Res::GetOsInfo() == QByteArrayLiteral("Windows Vista");
