@@ -120,6 +120,10 @@ public:
     std::array<QGroupBox*, 6> Frame1{};
     QPushButton* Command4 = nullptr;
 
+    // The dialog has no cancel: Escape and a close request leave it open; only "OK"
+    // closes it.
+    void reject() override {}
+
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -142,6 +142,7 @@ void frmOption::buildWindow()
 
     Command4 = named(new QPushButton(QStringLiteral("OK")), QStringLiteral("Command4"));
     Command4->setMinimumWidth(90);
+    Command4->setDefault(true);
     connect(Command4, &QPushButton::clicked, this, [this] {
         SetProp();
         hide();
@@ -462,7 +463,7 @@ QWidget* frmOption::buildPluginGroup()
 
     layout->addWidget(new QLabel(QStringLiteral("上記プラグインのプロパティ：")));
     List1 = named(new QListWidget, QStringLiteral("List1"));
-    List1->setFixedHeight(110);
+    List1->setFixedHeight(List1->fontMetrics().height() * 10 + 2 * List1->frameWidth() + 4);  // ten lines
     layout->addWidget(List1);
     layout->addWidget(new QLabel(QStringLiteral("上記プラグインの特記事項：")));
     txtPlginComment = named(new QPlainTextEdit, QStringLiteral("txtPlginComment"));

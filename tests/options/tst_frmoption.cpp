@@ -387,6 +387,33 @@ private slots:
         QCOMPARE(f.console.option4Clicks, std::vector<int>{clicked});
     }
 
+    void onlyOkCloses()
+    {
+        OptionsFixture f;
+        f.dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.dialog));
+        QTest::keyClick(&f.dialog, Qt::Key_Escape);
+        f.dialog.close();
+        QVERIFY(f.dialog.isVisible());
+        QVERIFY(f.console.option4Clicks.empty());
+        QVERIFY(f.dialog.Command4->isDefault());
+        f.dialog.Command4->click();
+        QVERIFY(!f.dialog.isVisible());
+        QCOMPARE(f.console.option4Clicks.size(), std::size_t(1));
+    }
+
+    void pageIsKeptBetweenShowings()
+    {
+        OptionsFixture f;
+        f.dialog.show();
+        f.dialog.Option1[3]->click();
+        f.dialog.Command4->click();
+        f.dialog.show();
+        QVERIFY(f.dialog.Option1[3]->isChecked());
+        QVERIFY(!f.dialog.Frame1[3]->isHidden());
+        f.dialog.Command4->click();
+    }
+
     void labelsHideWithCheck1()
     {
         OptionsFixture f;
