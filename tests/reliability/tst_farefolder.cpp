@@ -1,5 +1,7 @@
 #include "TestRegistry.h"
 
+#include "ChildRun.h"
+
 #include "base/Cp932.h"
 #include "base/MessageBox.h"
 #include "route/DataIo.h"
@@ -47,6 +49,8 @@ private:
 private slots:
     void init()
     {
+        if (ChildRun::skipsClass("TestFareFolder"))
+            QSKIP("child run for another class");
         m_boxes.clear();
         MessageBox::setRecorder([this](const MessageBox::Shown& shown) {
             m_boxes << shown.text;

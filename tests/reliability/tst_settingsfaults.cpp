@@ -1,5 +1,7 @@
 #include "TestRegistry.h"
 
+#include "ChildRun.h"
+
 #include "app/Startup.h"
 #include "base/MessageBox.h"
 #include "options/SettingsFile.h"
@@ -96,6 +98,8 @@ private:
 private slots:
     void init()
     {
+        if (ChildRun::skipsClass("TestSettingsFaults"))
+            QSKIP("child run for another class");
         m_boxes.clear();
         MessageBox::setRecorder([this](const MessageBox::Shown& shown) {
             m_boxes << shown;

@@ -1,5 +1,7 @@
 #include "TestRegistry.h"
 
+#include "ChildRun.h"
+
 #include "base/Cp932.h"
 #include "options/SettingsFile.h"
 
@@ -59,6 +61,11 @@ QList<qint64> itemEnds(const SettingsFile& f)
 class TestSettingsRecord : public QObject {
     Q_OBJECT
 private slots:
+    void init()
+    {
+        if (ChildRun::skipsClass("TestSettingsRecord"))
+            QSKIP("child run for another class");
+    }
     // Cut at every item boundary and inside every item: the read is refused with the
     // past-the-end error and the record keeps what it held, never half a file.
     void truncatedAtEveryItemBoundary()

@@ -1,5 +1,7 @@
 #include "TestRegistry.h"
 
+#include "ChildRun.h"
+
 #include "base/Cp932.h"
 #include "options/OptionSettings.h"
 #include "sound/SpeechEngine.h"
@@ -80,6 +82,11 @@ private:
     }
 
 private slots:
+    void init()
+    {
+        if (ChildRun::skipsClass("TestSpeechFaults"))
+            QSKIP("child run for another class");
+    }
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
