@@ -91,10 +91,17 @@ int main(int argc, char** argv)
         totalMs.push_back(loaded / 1e6);
     }
 
+    std::vector<double> setPropMs;
+    for (int run = 0; run < Runs; ++run) {
+        clock.start();
+        dialog.SetProp();
+        setPropMs.push_back(clock.nsecsElapsed() / 1e6);
+    }
+
     const double roundTrip = median(totalMs);
     std::printf("settings file: %lld bytes\n", static_cast<long long>(QFileInfo(path).size()));
     std::printf("SaveIni median: %.3f ms\n", median(saveMs));
-    std::printf("LoadIni median: %.3f ms\n", median(loadMs));
+    std::printf("LoadIni median: %.3f ms, of which SetProp alone takes %.3f ms\n", median(loadMs), median(setPropMs));
     std::printf("SaveIni + LoadIni median over %d runs: %.3f ms (target under %.1f ms) %s\n", Runs, roundTrip,
                 TargetMs, roundTrip < TargetMs ? "OK" : "OVER TARGET");
     return 0;
