@@ -1,6 +1,7 @@
 #include "options/frmOption.h"
 
 #include "options/ColorButton.h"
+#include "panel/Form1.h"
 #include "panel/Q_Degit.h"
 
 #include <QButtonGroup>
@@ -12,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QWindow>
 
 frmOption::frmOption(OptionSettings& settings, Form1& board, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -32,9 +34,12 @@ void frmOption::setConsole(ConsoleLink* console)
     m_console = console;
 }
 
+// Shown over the board, which also keeps the dialog out of the task bar.
 void frmOption::showEvent(QShowEvent* event)
 {
     loadSettings();
+    if (windowHandle() && m_board.windowHandle())
+        windowHandle()->setTransientParent(m_board.windowHandle());
     QDialog::showEvent(event);
 }
 

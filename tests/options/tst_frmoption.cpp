@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QWindow>
 
 namespace {
 
@@ -400,6 +401,16 @@ private slots:
         f.dialog.Command4->click();
         QVERIFY(!f.dialog.isVisible());
         QCOMPARE(f.console.option4Clicks.size(), std::size_t(1));
+    }
+
+    void ownedByTheBoard()
+    {
+        OptionsFixture f;
+        f.board.show();
+        f.dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.dialog));
+        QCOMPARE(f.dialog.windowHandle()->transientParent(), f.board.windowHandle());
+        f.dialog.Command4->click();
     }
 
     void pageIsKeptBetweenShowings()
