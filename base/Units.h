@@ -9,9 +9,11 @@ inline constexpr int TwipsPerPixel = 15;
 
 constexpr int twipsToPixels(int twips)
 {
-    // Round half away from zero, as the window system does for layouts.
-    return twips >= 0 ? (twips + TwipsPerPixel / 2) / TwipsPerPixel
-                      : -((-twips + TwipsPerPixel / 2) / TwipsPerPixel);
+    // Round half away from zero, as the window system does for layouts. Worked in
+    // 64 bits so that the extremes of int (a damaged settings file) convert as well.
+    const long long t = twips;
+    return int(t >= 0 ? (t + TwipsPerPixel / 2) / TwipsPerPixel
+                      : -((-t + TwipsPerPixel / 2) / TwipsPerPixel));
 }
 
 constexpr int pixelsToTwips(int pixels)
