@@ -1,0 +1,33 @@
+#include "TestRegistry.h"
+
+#include "OptionsFixture.h"
+
+#include "base/MessageBox.h"
+#include "options/mdlIniIo.h"
+
+#include <QTest>
+
+// Settings files found by the fuzzers, kept so that loading them stays sound.
+class TestOptionsRegressions : public QObject {
+    Q_OBJECT
+private slots:
+    // Window positions at the extremes of 32 bits: loaded without a fault, the board
+    // placed at the rounded pixel position.
+    void extremeWindowPositions()
+    {
+        QStringList boxes;
+        MessageBox::setRecorder([&boxes](const MessageBox::Shown& shown) {
+            boxes << shown.text;
+            return MessageBox::Answer::Ok;
+        });
+        OptionsFixture f;
+        mdlIniIo::LoadIni(f.dialog, QStringLiteral(RUVANO_TEST_DATA_DIR "/options/extreme_positions.in4"));
+        MessageBox::setRecorder({});
+        QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
+        QCOMPARE(f.console.ctrl.Left, std::numeric_limits<std::int32_t>::min());
+        QCOMPARE(f.board.pos(), QPoint(-143165577, 143165576));
+    }
+};
+
+RUVANO_TEST(TestOptionsRegressions)
+#include "tst_regressions.moc"
