@@ -317,6 +317,22 @@ private slots:
         QVERIFY(f.board.Degit[7]->DegitForeColor() != RGB(10, 20, 30));
     }
 
+    void customColoursAreKeptInTheSettings()
+    {
+        OptionsFixture f;
+        f.settings.customColors[3] = RGB(40, 50, 60);
+        QColor seen;
+        whenModal<QColorDialog>([&seen](QColorDialog* chooser) {
+            seen = QColorDialog::customColor(3);
+            QColorDialog::setCustomColor(5, QColor(7, 8, 9));
+            chooser->reject();
+        });
+        f.dialog.Command9[0]->click();
+        QCOMPARE(seen, QColor(40, 50, 60));
+        QCOMPARE(f.settings.customColors[5], RGB(7, 8, 9));
+        QCOMPARE(f.settings.Command9[0], RGB(128, 128, 128));
+    }
+
     void cancelledChooserStillRefreshesThePreview()
     {
         OptionsFixture f;
