@@ -1,7 +1,9 @@
 #pragma once
 // Layouts are written in twips (1/1440 inch); the screen works in pixels at 96 dpi,
 // 15 twips to the pixel.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Units {
 
@@ -18,7 +20,9 @@ constexpr int twipsToPixels(int twips)
 
 constexpr int pixelsToTwips(int pixels)
 {
-    return pixels * TwipsPerPixel;
+    // Positions beyond what a 32-bit item can hold are kept at its limit.
+    const long long t = static_cast<long long>(pixels) * TwipsPerPixel;
+    return int(std::clamp<long long>(t, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace Units
