@@ -26,6 +26,23 @@ private slots:
         QFETCH(int, pixels);
         QCOMPARE(Units::twipsToPixels(twips), pixels);
     }
+
+    // Saving a window placed there again stays within 32 bits.
+    void pixelsExtremes_data()
+    {
+        QTest::addColumn<int>("pixels");
+        QTest::addColumn<int>("twips");
+        QTest::newRow("lowest restored") << -143165577 << std::numeric_limits<int>::min();
+        QTest::newRow("highest restored") << 143165576 << 2147483640;
+        QTest::newRow("lowest") << std::numeric_limits<int>::min() << std::numeric_limits<int>::min();
+        QTest::newRow("highest") << std::numeric_limits<int>::max() << std::numeric_limits<int>::max();
+    }
+    void pixelsExtremes()
+    {
+        QFETCH(int, pixels);
+        QFETCH(int, twips);
+        QCOMPARE(Units::pixelsToTwips(pixels), twips);
+    }
 };
 
 RUVANO_TEST(TestBaseRegressions)

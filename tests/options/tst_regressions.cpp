@@ -3,6 +3,7 @@
 #include "OptionsFixture.h"
 
 #include "base/MessageBox.h"
+#include "options/SettingsFile.h"
 #include "options/mdlIniIo.h"
 
 #include <QTest>
@@ -26,6 +27,12 @@ private slots:
         QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join('\n')));
         QCOMPARE(f.console.ctrl.Left, std::numeric_limits<std::int32_t>::min());
         QCOMPARE(f.board.pos(), QPoint(-143165577, 143165576));
+
+        // Gathered for saving, the position still fits its 32-bit items.
+        SettingsFile file;
+        mdlIniIo::gatherSettings(f.dialog, file);
+        QCOMPARE(file.form.Left, std::numeric_limits<std::int32_t>::min());
+        QCOMPARE(file.form.Top, 2147483640);
     }
 };
 
