@@ -153,7 +153,7 @@ private:
     void bindCheck(QCheckBox* box, std::int16_t& setting);
     void bindIndex(QComboBox* list, std::int16_t& setting);
     void bindColour(ColorButton* button, OleColor& setting);
-    void bindChoice(QRadioButton* button, std::function<bool()> get, std::function<void()> choose);
+    void bindChoice(QRadioButton* button, std::function<bool()> chosen, std::function<void()> choose);
 
     void restorePanelItems(const SettingsFile& file);
     void restoreDigitItems(const SettingsFile& file);
