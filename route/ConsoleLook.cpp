@@ -9,7 +9,13 @@ namespace ConsoleLook {
 
 namespace {
 constexpr double PixelsPerPoint = 96.0 / 72.0;
+
+void setColour(QPalette& palette, QPalette::ColorRole role, const QColor& colour)
+{
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, role, colour);
 }
+} // namespace
 
 QRect Twips(int left, int top, int width, int height)
 {
@@ -25,26 +31,21 @@ QFont Face(const QString& family, double points, bool bold)
     return font;
 }
 
-void Paint(QWidget* widget, const QColor& background, const QColor& text)
+void PaintWindow(QWidget* widget, const QColor& background, const QColor& text)
 {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, background);
-    palette.setColor(QPalette::Button, background);
-    palette.setColor(QPalette::Base, background);
+    setColour(palette, QPalette::WindowText, text);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
-    PaintText(widget, text);
 }
 
-void PaintText(QWidget* widget, const QColor& text)
+void PaintButton(QWidget* button, const QColor& face, const QColor& caption)
 {
-    QPalette palette = widget->palette();
-    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        palette.setColor(group, QPalette::WindowText, text);
-        palette.setColor(group, QPalette::ButtonText, text);
-        palette.setColor(group, QPalette::Text, text);
-    }
-    widget->setPalette(palette);
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::Button, face);
+    setColour(palette, QPalette::ButtonText, caption);
+    button->setPalette(palette);
 }
 
 } // namespace ConsoleLook

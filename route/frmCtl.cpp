@@ -36,7 +36,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
+#include <algorithm>
 
 namespace {
 constexpr int FoldedInWidthTwips = 5295;
@@ -237,8 +239,24 @@ void frmCtl::setWindowWidthTwips(int twips)
 void frmCtl::Check4_Click(bool on)
 {
     setWindowWidthTwips(on ? FoldedOutWidthTwips : FoldedInWidthTwips);
+    keepOnScreen(on);
     Check4->setText(on ? QStringLiteral("<<") : QStringLiteral(">>"));
     Check4->setToolTip(on ? QStringLiteral("整理券プレビューを隠します") : QStringLiteral("整理券プレビューを開きます"));
+}
+
+void frmCtl::keepOnScreen(bool foldedOut)
+{
+    // Folding out at the screen's right edge grows the window to the left instead, and
+    // folding in gives that distance back, so the preview is never out of sight.
+    if (!foldedOut) {
+        move(x() + m_foldOutShift, y());
+        m_foldOutShift = 0;
+        return;
+    }
+    const QRect screenArea = screen()->geometry();
+    const int overflow = frameGeometry().right() - screenArea.right();
+    m_foldOutShift = std::clamp(overflow, 0, std::max(0, x() - screenArea.left()));
+    move(x() - m_foldOutShift, y());
 }
 
 void frmCtl::Command4_Click()

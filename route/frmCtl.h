@@ -130,6 +130,7 @@ private:
     void MnuHideCopy_Click();
     void Shutdown();
     void setWindowWidthTwips(int twips);
+    void keepOnScreen(bool foldedOut);
 
     Form1& m_board;
     OptionSettings& m_settings;
@@ -139,4 +140,5 @@ private:
     RouteSetting m_route;
     CommandQueue m_commands;
     QButtonGroup* m_backlight = nullptr;
+    int m_foldOutShift = 0;
 };

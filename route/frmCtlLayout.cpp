@@ -21,8 +21,8 @@
 #include <QShortcut>
 
 using ConsoleLook::Face;
-using ConsoleLook::Paint;
-using ConsoleLook::PaintText;
+using ConsoleLook::PaintButton;
+using ConsoleLook::PaintWindow;
 using ConsoleLook::Twips;
 
 namespace {
@@ -63,7 +63,7 @@ QFrame* blackFrame(QWidget* parent)
 {
     auto* frame = new QFrame(parent);
     frame->setFrameShape(QFrame::Box);
-    Paint(frame, Black, FrameLine);
+    PaintWindow(frame, Black, FrameLine);
     return frame;
 }
 
@@ -71,7 +71,9 @@ QLabel* label(const QString& text, QWidget* parent, const QColor& colour, const 
 {
     auto* l = new QLabel(text, parent);
     l->setFont(font);
-    PaintText(l, colour);
+    QPalette palette = l->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    l->setPalette(palette);
     return l;
 }
 
@@ -104,7 +106,7 @@ void frmCtl::buildWindow()
 {
     setWindowTitle(QStringLiteral("集中操作盤"));
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    Paint(this, Black, White);
+    PaintWindow(this, Black, White);
     setFont(uiFont());
     setWindowWidthTwips(ClientWidthTwips);
     buildListPane();
@@ -139,7 +141,7 @@ void frmCtl::buildListPane()
         List2[i]->setFont(digits);
     }
     auto* bar = placed(new QFrame(pane), "shpBar", Twips(1065, 825, 165, 465));
-    Paint(bar, Black, Black);
+    PaintWindow(bar, Black, Black);
     static constexpr int sectionLefts[] = {1230, 1470, 1710};
     for (int i = 0; i < 3; ++i) {
         List3[i] = placed(new DigitWheel(pane), indexed("List3", i), Twips(sectionLefts[i], 915, 225, 315));
@@ -156,7 +158,7 @@ void frmCtl::buildKeypadPane()
     auto* box = placed(new QFrame(pane), "shpDisplay", Twips(255, 165, 1545, 330));
     box->setFrameShape(QFrame::Panel);
     box->setFrameShadow(QFrame::Sunken);
-    Paint(box, Black, FrameLine);
+    PaintWindow(box, Black, FrameLine);
 
     const QFont display = Face(Fonts::Gothic, 14.25);
     Label2[0] = placed(label(QString(), pane, DisplayOrange, display), indexed("Label2", 0), Twips(225, 180, 810, 300));
@@ -171,7 +173,7 @@ void frmCtl::buildKeypadPane()
         const QString caption = digit ? QString::number(k) : QString(k == 10 ? "系統" : "区間");
         CommandButton1[k] = placed(new QPushButton(caption, pane), indexed("CommandButton1", k), keyRect(k));
         CommandButton1[k]->setFont(digit ? Face(Fonts::Gothic, 15.75, true) : Face(Fonts::Gothic, 8.25));
-        Paint(CommandButton1[k], digit ? KeyGrey : Yellow, Black);
+        PaintButton(CommandButton1[k], digit ? KeyGrey : Yellow, Black);
         CommandButton1[k]->setFocusPolicy(Qt::NoFocus);
     }
     Command1[1] = placed(new QPushButton(QStringLiteral("リセット"), pane), indexed("Command1", 1),
@@ -187,18 +189,17 @@ void frmCtl::buildSteppingControls()
                          Twips(2730, 495, 690, 750));
     for (QPushButton* b : {static_cast<QPushButton*>(Command2[0]), static_cast<QPushButton*>(Command2[1]), Check1})
         b->setEnabled(false);
-    Paint(Command2[0], Yellow, Black);
-    Paint(Command2[1], Yellow, Black);
+    PaintButton(Command2[0], Yellow, Black);
+    PaintButton(Command2[1], Yellow, Black);
 }
 
 void frmCtl::buildTapeGroup()
 {
     grpQ_Tape = placed(new QGroupBox(QStringLiteral("音合使用不可"), this), "grpQ_Tape", Twips(2085, 1260, 1290, 1275));
-    Paint(grpQ_Tape, TapeGrey, Yellow);
+    PaintWindow(grpQ_Tape, TapeGrey, Yellow);
     grpQ_Tape->setEnabled(false);
     auto button = [this](const char* name, const QString& text, int left, int top, int height) {
         auto* b = placed(new QPushButton(text, grpQ_Tape), name, QRect(left, top, 38, height));
-        Paint(b, FaceGrey, Black);
         b->setEnabled(false);
         return b;
     };
@@ -211,14 +212,14 @@ void frmCtl::buildTapeGroup()
 void frmCtl::buildBacklightFrame()
 {
     Frame2 = placed(new QGroupBox(QStringLiteral("バックライト"), this), "Frame2", Twips(3465, 60, 1695, 720));
-    Paint(Frame2, FaceGrey, Black);
+    PaintWindow(Frame2, FaceGrey, Black);
     m_backlight = new QButtonGroup(this);
     m_backlight->setExclusive(true);
     static const QColor captions[] = {Black, QColor(255, 0, 0), QColor(0, 0, 255)};
     static const char* texts[] = {"OFF", "ON1", "ON2"};
     for (int i = 0; i < 3; ++i) {
         Option4[i] = placed(toggle(QLatin1String(texts[i]), Frame2), indexed("Option4", i), QRect(5 + 35 * i, 19, 33, 24));
-        Paint(Option4[i], FaceGrey, captions[i]);
+        PaintButton(Option4[i], FaceGrey, captions[i]);
         m_backlight->addButton(Option4[i], i);
     }
     Option4[0]->setChecked(true);
@@ -246,7 +247,8 @@ void frmCtl::buildSliderFrame()
         HScroll1[i]->setValue(ranges[i][0]);
     }
     Check2 = placed(new QCheckBox(QStringLiteral("深夜料金"), Frame6), "Check2", Twips(105, 1125, 1515, 270));
-    Paint(Check2, DarkBlue, LightYellow);
+    PaintWindow(Check2, DarkBlue, LightYellow);
+    PaintButton(Check2, DarkBlue, LightYellow); // a check box fills with its button colour
 
     Command4 = placed(new QPushButton(QStringLiteral("設定..."), this), "Command4", Twips(3450, 2250, 840, 300));
     Command8 = placed(new QPushButton(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), this), "Command8", Twips(4290, 2250, 870, 300));

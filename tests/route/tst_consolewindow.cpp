@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -141,6 +142,15 @@ void tst_consolewindow::foldOut()
     QCOMPARE(c.console.width(), 353);
     QCOMPARE(fold->text(), QString(">>"));
     QCOMPARE(fold->toolTip(), QStringLiteral("整理券プレビューを開きます"));
+
+    // At the screen's right edge the window grows to the left and gives it back.
+    const QRect screen = c.console.screen()->geometry();
+    const QPoint corner(screen.right() + 1 - 353, screen.bottom() + 1 - 173);
+    c.console.move(corner);
+    fold->click();
+    QCOMPARE(c.console.frameGeometry().right(), screen.right());
+    fold->click();
+    QCOMPARE(c.console.pos(), corner);
 }
 
 void tst_consolewindow::ctrlDataInfoRoundTrip()
