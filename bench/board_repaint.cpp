@@ -46,8 +46,13 @@ std::vector<double> measure(Form1& board, bool paintWindow)
     for (int i = 0; i < Boards; ++i) {
         timer.start();
         showStop(board, i);
-        if (paintWindow)
+        if (paintWindow) {
             board.repaint();
+        } else {
+            // A cell draws its picture when it is next shown; draw them all here.
+            for (int k = 1; k <= 40; ++k)
+                board.Degit[k]->picture();
+        }
         ms.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     return ms;
@@ -94,7 +99,7 @@ int main(int argc, char** argv)
     const double cells = median(measure(board, false));
     const double window = median(measure(board, true));
     std::printf("board_repaint: 40 cells, median over %d boards\n", Boards);
-    std::printf("  cells repainted:               %.3f ms per board\n", cells);
+    std::printf("  cells' pictures drawn:          %.3f ms per board\n", cells);
     std::printf("  cells and board window painted: %.3f ms per board\n", window);
     std::printf("  target: under %.1f ms per board (frame %.1f ms): %s\n", TargetMs, FrameMs,
                 cells < TargetMs ? "met" : "NOT met");

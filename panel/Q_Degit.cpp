@@ -30,7 +30,9 @@ Q_Degit::Q_Degit(QWidget* parent)
     // A new cell has the size of the default four positions; a layout sets its own.
     resize(4 * sizeClass(0).pitch, sizeClass(0).height);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    fontChanged();
     Redraw(); // with no positions yet this only clears the cell
+    ensurePicture();
     m_keta = 4;
     m_value = Variant(0);
 }
@@ -89,7 +91,11 @@ std::int16_t Q_Degit::FillZero() const { return m_fillZero; }
 std::int16_t Q_Degit::ZeroMode() const { return m_zeroMode; }
 std::int16_t Q_Degit::Shift() const { return m_shift; }
 bool Q_Degit::UserSet() const { return m_userSet; }
-const QImage& Q_Degit::picture() const { return m_picture; }
+const QImage& Q_Degit::picture() const
+{
+    ensurePicture();
+    return m_picture;
+}
 
 void Q_Degit::setBaseForeColor(OleColor c)
 {
@@ -119,6 +125,7 @@ void Q_Degit::setKeta(std::int16_t k)
 void Q_Degit::setDegitSize(std::int16_t s)
 {
     m_degitSize = DegitRules::correctDegitSize(s);
+    fontChanged();
     resizeToCells();
     Redraw();
 }
@@ -126,6 +133,7 @@ void Q_Degit::setDegitSize(std::int16_t s)
 void Q_Degit::setDegitStyle(std::int16_t s)
 {
     m_degitStyle = s;
+    fontChanged();
     Redraw();
 }
 
@@ -137,16 +145,19 @@ void Q_Degit::setValue(const Variant& v)
 
 void Q_Degit::setFillZero(std::int16_t f)
 {
+    ensurePicture(); // the rule shows from the next repaint on
     m_fillZero = DegitRules::correctFillZero(f, m_keta);
 }
 
 void Q_Degit::setZeroMode(std::int16_t z)
 {
+    ensurePicture(); // the rule shows from the next repaint on
     m_zeroMode = DegitRules::correctZeroMode(z);
 }
 
 void Q_Degit::setShift(std::int16_t s)
 {
+    ensurePicture(); // the rule shows from the next repaint on
     m_shift = DegitRules::correctShift(s, m_keta);
 }
 
@@ -168,6 +179,7 @@ void Q_Degit::applyStored(const StoredProperties& stored)
     m_zeroMode = DegitRules::correctZeroMode(stored.ZeroMode.value_or(m_zeroMode));
     m_shift = DegitRules::correctShift(stored.Shift.value_or(m_shift), m_keta);
     m_userSet = stored.UserSet.value_or(m_userSet);
+    fontChanged();
 }
 
 // --- methods ----------------------------------------------------------------------
@@ -192,6 +204,7 @@ std::int32_t Q_Degit::ShowSetDlg()
     std::int16_t shift = m_shift;
     std::int16_t fillZero = m_fillZero;
     const std::int32_t result = LVP4Res::Call_dlg100(this, m_keta, zeroMode, shift, fillZero);
+    ensurePicture();
     // The dialog's values are taken as they come back, without the setters' checks.
     m_zeroMode = zeroMode;
     m_shift = shift;
@@ -210,7 +223,25 @@ void Q_Degit::resizeToCells()
 
 void Q_Degit::Redraw()
 {
-    const QFont font = segmentFont();
+    m_stale = true;
+    update();
+}
+
+void Q_Degit::ensurePicture() const
+{
+    if (m_stale)
+        drawPicture();
+}
+
+void Q_Degit::fontChanged()
+{
+    m_font = segmentFont();
+    m_fontAscent = QFontMetrics(m_font).ascent();
+}
+
+void Q_Degit::drawPicture() const
+{
+    m_stale = false;
     const QString lit = DegitRules::shownText(m_value, m_zeroMode, m_fillZero, m_shift, m_keta);
 
     if (m_picture.size() != size())
@@ -218,21 +249,19 @@ void Q_Degit::Redraw()
     m_picture.fill(toQColor(m_backColor));
 
     QPainter painter(&m_picture);
-    painter.setFont(font);
-    const QFontMetricsF metrics(font);
-    const qreal baseline = -1 + QFontMetrics(font).ascent(); // top of the text one pixel above
-    const int litWidth = qRound(metrics.horizontalAdvance(lit));
+    painter.setFont(m_font);
+    const qreal baseline = -1 + m_fontAscent; // top of the text one pixel above
+    const int litWidth = qRound(QFontMetricsF(m_font).horizontalAdvance(lit));
 
     painter.setPen(toQColor(m_baseForeColor));
     painter.drawText(QPointF(0, baseline), QString(m_keta, QLatin1Char('8')));
     painter.setPen(toQColor(m_degitForeColor));
     painter.drawText(QPointF(width() - litWidth, baseline), lit);
-    painter.end();
-    update();
 }
 
 void Q_Degit::paintEvent(QPaintEvent*)
 {
+    ensurePicture();
     QPainter painter(this);
     painter.drawImage(0, 0, m_picture);
 }
@@ -240,6 +269,7 @@ void Q_Degit::paintEvent(QPaintEvent*)
 void Q_Degit::resizeEvent(QResizeEvent*)
 {
     // The kept picture grows with the window; new area shows the background colour.
+    ensurePicture();
     if (m_picture.size() == size())
         return;
     QImage grown(size(), QImage::Format_RGB32);

@@ -87,7 +87,12 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
+    // Repainting properties only mark the picture stale; it is drawn once, before it
+    // is shown or read, or before a rule that must not affect it changes.
     void Redraw();
+    void drawPicture() const;
+    void ensurePicture() const;
+    void fontChanged();
     void resizeToCells();
 
     RenderingSetting m_rendering;
@@ -102,5 +107,8 @@ private:
     std::int16_t m_zeroMode = 0;
     std::int16_t m_shift = 0;
     bool m_userSet = true;
-    QImage m_picture;
+    mutable QImage m_picture;
+    mutable bool m_stale = false;
+    QFont m_font;          // segmentFont() for the current face and size
+    int m_fontAscent = 0;
 };
