@@ -8,7 +8,7 @@
 #include "panel/Q_Degit.h"
 #include "route/DataIo.h"
 #include "route/DigitWheel.h"
-#include "route/WrapButton.h"
+#include "route/ConsoleButton.h"
 #include "sound/mdlQ_Tape.h"
 #include "sound/mdlSndAPI.h"
 #include "stopname/ChimeiCtl_A.h"

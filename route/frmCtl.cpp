@@ -18,7 +18,7 @@
 #include "route/PreviewBox.h"
 #include "route/Stepping.h"
 #include "route/VersionText.h"
-#include "route/WrapButton.h"
+#include "route/ConsoleButton.h"
 #include "sound/mdlQ_Tape.h"
 #include "sound/mdlSndAPI.h"
 #include "stopname/ChimeiCtl_A.h"

@@ -16,7 +16,7 @@ class Form1;
 class frmOption;
 class OptionSettings;
 class PreviewBox;
-class WrapButton;
+class ConsoleButton;
 class QAction;
 class QButtonGroup;
 class QCheckBox;
@@ -66,7 +66,7 @@ public:
     std::array<DigitWheel*, 3> List3{};
     std::array<QPushButton*, 2> Command1{};
     QPushButton* Check1 = nullptr;
-    std::array<WrapButton*, 2> Command2{};
+    std::array<ConsoleButton*, 2> Command2{};
     QGroupBox* grpQ_Tape = nullptr;
     QPushButton* cmdTapeBack = nullptr;
     QPushButton* cmdTapeNext = nullptr;

@@ -5,7 +5,7 @@
 #include "route/ConsoleLook.h"
 #include "route/DigitWheel.h"
 #include "route/PreviewBox.h"
-#include "route/WrapButton.h"
+#include "route/ConsoleButton.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -77,9 +77,17 @@ QLabel* label(const QString& text, QWidget* parent, const QColor& colour, const 
     return l;
 }
 
+// Every console button is a classic raised key, grey unless it has a colour of its own.
+QPushButton* button(const QString& text, QWidget* parent)
+{
+    auto* b = new ConsoleButton(text, parent);
+    PaintButton(b, FaceGrey, Black);
+    return b;
+}
+
 QPushButton* toggle(const QString& text, QWidget* parent)
 {
-    auto* b = new QPushButton(text, parent);
+    QPushButton* b = button(text, parent);
     b->setCheckable(true);
     return b;
 }
@@ -147,7 +155,7 @@ void frmCtl::buildListPane()
         List3[i] = placed(new DigitWheel(pane), indexed("List3", i), Twips(sectionLefts[i], 915, 225, 315));
         List3[i]->setFont(digits);
     }
-    Command1[0] = placed(new QPushButton(QStringLiteral("リセット"), pane), indexed("Command1", 0),
+    Command1[0] = placed(button(QStringLiteral("リセット"), pane), indexed("Command1", 0),
                          Twips(105, 1455, 1845, 315));
 }
 
@@ -171,21 +179,21 @@ void frmCtl::buildKeypadPane()
     for (int k = 0; k < 12; ++k) {
         const bool digit = k < 10;
         const QString caption = digit ? QString::number(k) : QString(k == 10 ? "系統" : "区間");
-        CommandButton1[k] = placed(new QPushButton(caption, pane), indexed("CommandButton1", k), keyRect(k));
+        CommandButton1[k] = placed(button(caption, pane), indexed("CommandButton1", k), keyRect(k));
         CommandButton1[k]->setFont(digit ? Face(Fonts::Gothic, 15.75, true) : Face(Fonts::Gothic, 8.25));
         PaintButton(CommandButton1[k], digit ? KeyGrey : Yellow, Black);
         CommandButton1[k]->setFocusPolicy(Qt::NoFocus);
     }
-    Command1[1] = placed(new QPushButton(QStringLiteral("リセット"), pane), indexed("Command1", 1),
+    Command1[1] = placed(button(QStringLiteral("リセット"), pane), indexed("Command1", 1),
                          Twips(330, 2250, 1380, 315));
 }
 
 void frmCtl::buildSteppingControls()
 {
     Check1 = placed(toggle(QStringLiteral("表示消去"), this), "Check1", Twips(2130, 75, 1275, 375));
-    Command2[0] = placed(new WrapButton(QStringLiteral("データ戻し"), this), indexed("Command2", 0),
+    Command2[0] = placed(new ConsoleButton(QStringLiteral("データ戻し"), this), indexed("Command2", 0),
                          Twips(2070, 495, 645, 750));
-    Command2[1] = placed(new WrapButton(QStringLiteral("データ送り"), this), indexed("Command2", 1),
+    Command2[1] = placed(new ConsoleButton(QStringLiteral("データ送り"), this), indexed("Command2", 1),
                          Twips(2730, 495, 690, 750));
     for (QPushButton* b : {static_cast<QPushButton*>(Command2[0]), static_cast<QPushButton*>(Command2[1]), Check1})
         b->setEnabled(false);
@@ -198,15 +206,15 @@ void frmCtl::buildTapeGroup()
     grpQ_Tape = placed(new QGroupBox(QStringLiteral("音合使用不可"), this), "grpQ_Tape", Twips(2085, 1260, 1290, 1275));
     PaintWindow(grpQ_Tape, TapeGrey, Yellow);
     grpQ_Tape->setEnabled(false);
-    auto button = [this](const char* name, const QString& text, int left, int top, int height) {
-        auto* b = placed(new QPushButton(text, grpQ_Tape), name, QRect(left, top, 38, height));
+    auto tapeButton = [this](const char* name, const QString& text, int left, int top, int height) {
+        auto* b = placed(button(text, grpQ_Tape), name, QRect(left, top, 38, height));
         b->setEnabled(false);
         return b;
     };
-    cmdTapeBack = button("cmdTapeBack", QStringLiteral("戻し"), 4, 17, 32);
-    cmdTapeNext = button("cmdTapeNext", QStringLiteral("送り"), 44, 17, 32);
-    cmdTapeStop = button("cmdTapeStop", QStringLiteral("■"), 4, 52, 28);
-    cmdTapeSet = button("cmdTapeSet", QStringLiteral("調整"), 44, 52, 28);
+    cmdTapeBack = tapeButton("cmdTapeBack", QStringLiteral("戻し"), 4, 17, 32);
+    cmdTapeNext = tapeButton("cmdTapeNext", QStringLiteral("送り"), 44, 17, 32);
+    cmdTapeStop = tapeButton("cmdTapeStop", QStringLiteral("■"), 4, 52, 28);
+    cmdTapeSet = tapeButton("cmdTapeSet", QStringLiteral("調整"), 44, 52, 28);
 }
 
 void frmCtl::buildBacklightFrame()
@@ -250,8 +258,8 @@ void frmCtl::buildSliderFrame()
     PaintWindow(Check2, DarkBlue, LightYellow);
     PaintButton(Check2, DarkBlue, LightYellow); // a check box fills with its button colour
 
-    Command4 = placed(new QPushButton(QStringLiteral("設定..."), this), "Command4", Twips(3450, 2250, 840, 300));
-    Command8 = placed(new QPushButton(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), this), "Command8", Twips(4290, 2250, 870, 300));
+    Command4 = placed(button(QStringLiteral("設定..."), this), "Command4", Twips(3450, 2250, 840, 300));
+    Command8 = placed(button(QStringLiteral("ﾊﾞｰｼﾞｮﾝ"), this), "Command8", Twips(4290, 2250, 870, 300));
 }
 
 void frmCtl::buildPreviewPart()

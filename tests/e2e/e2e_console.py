@@ -1,0 +1,245 @@
+#!/usr/bin/env python3
+"""Runs the real program in a temporary folder under the X server of xvfb-run: sets
+route 12 section 1 on the keypad with real clicks, checks the lamp test and the fares
+on screen, steps forward, answers the exit question with Yes and reads the settings
+file the program wrote.
+
+Arguments: the program, the companion library, the data folder to copy beside them."""
+import ctypes
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+SCREEN_W, SCREEN_H = 1280, 1024
+CELL_LEFT = [129, 185, 242, 298, 355, 411, 467, 524]
+CELL_TOP = [47, 86, 124, 163, 202]
+CELL_SIZE = (52, 20)
+LIT = (248, 210, 114)
+CONSOLE = "集中操作盤"
+BOARD = "ルヴァノ - 型番:ruvano"
+QUESTION = "ルヴァノの終了確認"
+
+# Fares of the fixture route: row r has fares in cells 1..(2r+1), nothing beyond.
+ROWS = 4
+
+
+def fail(message):
+    print("FAIL:", message)
+    sys.exit(1)
+
+
+def fare_route(path):
+    data = struct.pack("<h", ROWS)
+    for r in range(1, ROWS + 1):
+        name = "停留所{}".format(r).encode("cp932")
+        columns = [0] * 150
+        for k in range(1, 2 * r + 2):
+            columns[k - 1] = 100 + 10 * k + r
+        data += struct.pack("<H", len(name)) + name + struct.pack("<h", r)
+        data += struct.pack("<150h", *columns)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True).stdout.strip()
+
+
+def wait_for(what, condition, timeout=15.0):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.1)
+    fail("timed out waiting for " + what)
+
+
+def window(name):
+    return wait_for("window " + name, lambda: xdotool("search", "--name", "^" + name + "$").split("\n")[0])
+
+
+def geometry(wid):
+    out = xdotool("getwindowgeometry", "--shell", wid)
+    values = dict(line.split("=") for line in out.splitlines())
+    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+
+
+class Shot:
+    def __init__(self):
+        raw = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"],
+                             capture_output=True, check=True).stdout
+        if len(raw) != SCREEN_W * SCREEN_H * 3:
+            fail("unexpected screenshot size")
+        self.raw = raw
+
+    def pixel(self, x, y):
+        i = (y * SCREEN_W + x) * 3
+        return tuple(self.raw[i:i + 3])
+
+    def count(self, rect, colour, tolerance=40):
+        x0, y0, w, h = rect
+        n = 0
+        for y in range(y0, y0 + h):
+            for x in range(x0, x0 + w):
+                if all(abs(a - b) <= tolerance for a, b in zip(self.pixel(x, y), colour)):
+                    n += 1
+        return n
+
+    def region(self, rect):
+        x0, y0, w, h = rect
+        return [self.pixel(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w)]
+
+
+def cell_rect(k):
+    return (CELL_LEFT[(k - 1) % 8], CELL_TOP[(k - 1) // 8], *CELL_SIZE)
+
+
+def lit_cells(shot):
+    return [k for k in range(1, 41) if shot.count(cell_rect(k), LIT) > 12]
+
+
+def send_close(wid):
+    """A close request (WM_DELETE_WINDOW), as the window manager's close box sends."""
+    x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+    x11.XOpenDisplay.restype = ctypes.c_void_p
+    x11.XInternAtom.restype = ctypes.c_ulong
+    x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    display = x11.XOpenDisplay(None)
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong),
+                    ("message_type", ctypes.c_ulong), ("format", ctypes.c_int),
+                    ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+
+    event = ClientMessage()
+    event.type = 33  # ClientMessage
+    event.window = int(wid)
+    event.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+    event.format = 32
+    event.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+    x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x11.XSendEvent(display, int(wid), 0, 0, ctypes.byref(event))
+    x11.XFlush(ctypes.c_void_p(display))
+    x11.XCloseDisplay(ctypes.c_void_p(display))
+
+
+def read_console_record(path):
+    """The console's record (EntryPaneIndex, sliders, switches, left, top) and the
+    file's size less its fixed part."""
+    data = open(path, "rb").read()
+    pos = 0
+    text_bytes = 0
+
+    def take(kind):
+        nonlocal pos, text_bytes
+        if kind == "s":
+            (n,) = struct.unpack_from("<H", data, pos)
+            pos += 2 + n
+            text_bytes += n
+            return None
+        size = {"h": 2, "i": 4}[kind]
+        (v,) = struct.unpack_from("<" + kind, data, pos)
+        pos += size
+        return v
+
+    layout = ("ss" + "h" + "iii" + "hh" + "h" * 8 + "sss"     # folders, panel
+              + "iii" + "h" * 10 + "ii" + "hh"                  # digits, strip
+              + "ss" + "hhhh" + "s" + "h" + "sss" + "hhhh" + "ssss"  # sounds
+              + "h" + "s" + "hhh" + "s")                       # preview
+    for kind in layout:
+        take(kind)
+    record = [take(k) for k in "hiihhii"]
+    return record, len(data) - text_bytes
+
+
+def main():
+    program, library, data = sys.argv[1:4]
+    root = tempfile.mkdtemp(prefix="ruvano-e2e-")
+    try:
+        run(root, program, library, data)
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+    print("PASS")
+
+
+def run(root, program, library, data):
+    prog_dir = os.path.join(root, "prog")
+    work = os.path.join(root, "work")
+    os.makedirs(prog_dir)
+    os.makedirs(work)
+    shutil.copy2(program, os.path.join(prog_dir, "ruvano"))
+    shutil.copy2(library, prog_dir)
+    shutil.copytree(data, os.path.join(prog_dir, "data"))
+    fare_route(os.path.join(work, "12.hy3"))
+
+    proc = subprocess.Popen([os.path.join(prog_dir, "ruvano")], cwd=work)
+    try:
+        drive(proc, prog_dir)
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+
+
+def drive(proc, prog_dir):
+    console = window(CONSOLE)
+    window(BOARD)
+    cx, cy, cw, ch = geometry(console)
+    if (cx + cw, cy + ch) != (SCREEN_W, SCREEN_H):
+        fail("console not at the bottom-right corner: {}".format((cx, cy, cw, ch)))
+
+    def click(x, y):
+        xdotool("mousemove", cx + x, cy + y, "click", "1")
+        time.sleep(0.15)
+
+    # Keypad pane at (2, -4); keys 30 x 26 at columns 22, 54, 86 and rows 38, 65, 93, 121.
+    key = {1: (39, 102), 2: (71, 102), "route": (71, 130), "section": (103, 130)}
+    for k in ("route", 1, 2, "section", 1):
+        click(*key[k])
+    click(70, 156)  # リセット
+    time.sleep(1.0)
+    lamp = Shot()
+    if lit_cells(lamp) != list(range(1, 41)):
+        fail("lamp test: lit cells {}".format(lit_cells(lamp)))
+
+    first = wait_for("the first row", lambda: (lambda s: s if lit_cells(s) == [1, 2, 3] else None)(Shot()))
+    if first.count((cx + 190, cy + 40, 30, 10), (255, 255, 0), 60) < 200:
+        fail("data forward is not yellow")
+    if first.pixel(cx + 346, cy + 160) != (0, 0, 0):
+        fail("the console is not black")
+
+    click(205, 58)  # データ送り
+    step = wait_for("the second row", lambda: (lambda s: s if lit_cells(s) == [1, 2, 3, 4, 5] else None)(Shot()))
+    strip = (32, 25, 37, 196)
+    if step.region(strip) == lamp.region(strip):
+        fail("the strip still shows the lamp-test text")
+
+    send_close(console)
+    box = window(QUESTION)
+    xdotool("windowfocus", "--sync", box)
+    xdotool("key", "Return")
+    try:
+        code = proc.wait(timeout=15)
+    except subprocess.TimeoutExpired:
+        fail("the program did not end after Yes")
+    if code != 0:
+        fail("exit code {}".format(code))
+
+    settings = os.path.join(prog_dir, "ruvano.in4")
+    if not os.path.exists(settings):
+        fail("no settings file written")
+    record, fixed = read_console_record(settings)
+    if fixed != 478:
+        fail("settings file has {} fixed bytes".format(fixed))
+    expected = [0, 1, 0, 0, 0, cx * 15, cy * 15]
+    if record != expected:
+        fail("console record {} != {}".format(record, expected))
+
+
+if __name__ == "__main__":
+    main()
