@@ -14,7 +14,6 @@
 #include "panel/Q_Degit.h"
 #include "route/DataIo.h"
 #include "route/RouteSetting.h"
-#include "route/WrapButton.h"
 #include "route/frmCtl.h"
 #include "sound/mdlQ_Tape.h"
 #include "sound/mdlSndAPI.h"
@@ -118,7 +117,11 @@ void routeSettingByButton(frmCtl& console)
 // One data step, forward until the last stop and back until the first.
 class Stepper {
 public:
-    explicit Stepper(frmCtl& console) : m_console(console) {}
+    explicit Stepper(frmCtl& console)
+        : m_back(console.findChild<QAbstractButton*>(QStringLiteral("Command2(0)")))
+        , m_forwardButton(console.findChild<QAbstractButton*>(QStringLiteral("Command2(1)")))
+    {
+    }
     void step()
     {
         if (m_forward && DataIo::CurrentRow >= DataIo::RowCount - 1)
@@ -126,7 +129,7 @@ public:
         else if (!m_forward && DataIo::CurrentRow <= 0)
             m_forward = true;
         const std::int16_t before = DataIo::CurrentRow;
-        m_console.Command2[m_forward ? 1 : 0]->click();
+        (m_forward ? m_forwardButton : m_back)->click();
         QCoreApplication::processEvents();
         if (DataIo::CurrentRow != before)
             ++m_moved;
@@ -135,7 +138,8 @@ public:
     int moved() const { return m_moved; }
 
 private:
-    frmCtl& m_console;
+    QAbstractButton* m_back;
+    QAbstractButton* m_forwardButton;
     bool m_forward = true;
     int m_moved = 0;
 };
