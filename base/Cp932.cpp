@@ -20,8 +20,36 @@ bool endsInLoneLeadByte(QByteArrayView bytes)
     return i > bytes.size();
 }
 
-// Decodes bytes that hold no 0x1A byte. The decoder marks every byte it cannot
-// decode with U+001A; those marks become U+FFFD.
+// The converter's table moves the control characters 0x1A, 0x1C and 0x7F around
+// (0x1C becomes U+007F, 0x7F U+001A, and back); in code page 932 they are the ASCII
+// characters of the same value, so they bypass the converter both ways.
+bool isRemappedControl(char16_t c)
+{
+    return c == 0x1A || c == 0x1C || c == 0x7F;
+}
+
+// Encodes text that holds none of those control characters. A character without a
+// code-page-932 form becomes '?' (the converter's own substitute is a two-byte code).
+// The converter's error flag survives resetState(), so each check gets a new one.
+QByteArray encodeRun(QStringView text)
+{
+    QStringEncoder encoder("windows-31j", QStringEncoder::Flag::Stateless);
+    QByteArray bytes = encoder.encode(text);
+    if (!encoder.hasError())
+        return bytes;
+    bytes.clear();
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        QStringEncoder one("windows-31j", QStringEncoder::Flag::Stateless);
+        const QByteArray part = one.encode(text.sliced(i, n));
+        bytes += one.hasError() ? QByteArray("?") : part;
+        i += n;
+    }
+    return bytes;
+}
+
+// Decodes bytes that hold none of those control bytes. The decoder marks every byte
+// it cannot decode with U+001A; those marks become U+FFFD.
 QString decodeRun(QStringDecoder& decoder, QByteArrayView bytes)
 {
     QString text = decoder.decode(bytes);
@@ -40,25 +68,36 @@ QString toUnicode(QByteArrayView bytes)
     // keeps one; it is stateless and reset, so no call sees another's bytes.
     thread_local QStringDecoder decoder("windows-31j", QStringDecoder::Flag::Stateless);
     decoder.resetState();
-    // A real 0x1A byte is never part of a two-byte character, so the text is decoded
-    // between those bytes and they are kept as U+001A.
+    // The control bytes that the converter maps elsewhere are never part of a two-byte
+    // character, so the text is decoded between them and they are kept as they are.
     QString text;
     qsizetype start = 0;
     for (;;) {
-        const qsizetype mark = bytes.indexOf('\x1A', start);
-        const qsizetype end = mark < 0 ? bytes.size() : mark;
+        qsizetype end = start;
+        while (end < bytes.size() && !isRemappedControl(static_cast<unsigned char>(bytes[end])))
+            ++end;
         text += decodeRun(decoder, bytes.sliced(start, end - start));
-        if (mark < 0)
+        if (end == bytes.size())
             return text;
-        text += QChar(0x1A);
-        start = mark + 1;
+        text += QChar(char16_t(static_cast<unsigned char>(bytes[end])));
+        start = end + 1;
     }
 }
 
 QByteArray fromUnicode(const QString& text)
 {
-    QStringEncoder encoder("windows-31j", QStringEncoder::Flag::Stateless);
-    return encoder.encode(text);
+    QByteArray bytes;
+    qsizetype start = 0;
+    for (;;) {
+        qsizetype end = start;
+        while (end < text.size() && !isRemappedControl(text[end].unicode()))
+            ++end;
+        bytes += encodeRun(QStringView(text).sliced(start, end - start));
+        if (end == text.size())
+            return bytes;
+        bytes += char(text[end].unicode());
+        start = end + 1;
+    }
 }
 
 qsizetype byteLength(const QString& text)
