@@ -1,5 +1,6 @@
 #include "TestRegistry.h"
 
+#include "base/Cp932.h"
 #include "base/Units.h"
 
 #include <QTest>
@@ -42,6 +43,46 @@ private slots:
         QFETCH(int, pixels);
         QFETCH(int, twips);
         QCOMPARE(Units::pixelsToTwips(pixels), twips);
+    }
+
+    // The converter's table moved the control characters 0x1A, 0x1C and 0x7F around,
+    // so a text read from a file was written back with other bytes.
+    void controlCharactersKeepTheirBytes_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0x1A") << QByteArray("a\x1A" "b") << QStringLiteral("a\x1A" "b");
+        QTest::newRow("0x1C") << QByteArray("a\x1C" "b") << QStringLiteral("a\x1C" "b");
+        QTest::newRow("0x7F") << QByteArray("a\x7F" "b") << QStringLiteral("a\x7F" "b");
+        QTest::newRow("between kanji") << QByteArray("\x89\x77\x7F\x91\x4F") << QStringLiteral("駅\x7F前");
+        QTest::newRow("after a lead byte") << QByteArray("\x81\x7F") << QStringLiteral("\uFFFD\x7F");
+    }
+    void controlCharactersKeepTheirBytes()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(Cp932::toUnicode(bytes), text);
+        if (!text.contains(QChar(QChar::ReplacementCharacter)))
+            QCOMPARE(Cp932::fromUnicode(text), bytes);
+    }
+
+    // A character without a code-page-932 form is written as '?', one byte, as the
+    // conversion promises (the converter wrote the two-byte code 0xFC 0xFC).
+    void unmappableBecomesQuestionMark_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("euro") << QStringLiteral("a€b") << QByteArray("a?b");
+        QTest::newRow("replacement") << QStringLiteral("\uFFFD") << QByteArray("?");
+        QTest::newRow("emoji") << QStringLiteral("駅\U0001F68C") << QByteArray("\x89\x77?");
+        QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << QByteArray("?");
+    }
+    void unmappableBecomesQuestionMark()
+    {
+        QFETCH(QString, text);
+        QFETCH(QByteArray, bytes);
+        QCOMPARE(Cp932::fromUnicode(text), bytes);
+        QCOMPARE(Cp932::byteLength(text), bytes.size());
     }
 };
 

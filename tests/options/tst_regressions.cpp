@@ -6,6 +6,8 @@
 #include "options/SettingsFile.h"
 #include "options/mdlIniIo.h"
 
+#include <QBuffer>
+#include <QFile>
 #include <QTest>
 
 // Settings files found by the fuzzers, kept so that loading them stays sound.
@@ -33,6 +35,25 @@ private slots:
         mdlIniIo::gatherSettings(f.dialog, file);
         QCOMPARE(file.form.Left, std::numeric_limits<std::int32_t>::min());
         QCOMPARE(file.form.Top, 2147483640);
+    }
+
+    // Control characters 0x1A, 0x1C and 0x7F in the strings: read and written again,
+    // the file keeps its bytes.
+    void controlCharactersRoundTrip()
+    {
+        QFile in(QStringLiteral(RUVANO_TEST_DATA_DIR "/options/control_characters.in4"));
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        const QByteArray original = in.readAll();
+        QBuffer reading;
+        reading.setData(original);
+        reading.open(QIODevice::ReadOnly);
+        SettingsFile file;
+        file.read(reading);
+        QCOMPARE(file.Label10, QStringLiteral("2023/0\x1A" "2/0"));
+        QBuffer writing;
+        writing.open(QIODevice::WriteOnly);
+        file.write(writing);
+        QCOMPARE(writing.data(), original);
     }
 };
 
