@@ -10,6 +10,7 @@
 #include "route/DataIo.h"
 #include "route/frmCtl.h"
 #include "sound/mdlSndAPI.h"
+#include "stopname/ChimeiCtl_A.h"
 
 #include <QAbstractButton>
 #include <QFile>
@@ -88,6 +89,20 @@ inline QString writeSound(const QString& folder, const QString& name, int ms = 5
     if (file.open(QIODevice::WriteOnly))
         file.write(bytes);
     return path;
+}
+
+// What the strip's canvas is when it shows text with the strip's present look.
+inline QImage stripShowing(const ChimeiCtl_A& strip, const QString& text)
+{
+    ChimeiCtl_A reference;
+    reference.resize(strip.size());
+    reference.setAppearance(strip.Appearance());
+    reference.setBackColor(strip.BackColor());
+    reference.setForeColor(strip.ForeColor());
+    reference.setFontMode(strip.FontMode());
+    reference.setFontBold(strip.FontBold());
+    reference.SetChimei(text);
+    return reference.canvas();
 }
 
 inline void resetRouteState()

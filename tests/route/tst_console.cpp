@@ -5,21 +5,15 @@
 #include "route/DigitWheel.h"
 #include "stopname/ChimeiCtl_A.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QWheelEvent>
 #include <QTest>
 #include <QTimer>
 
 using namespace ConsoleFixture;
 
 namespace {
-
-QImage stripShowing(const ChimeiCtl_A& strip, const QString& text)
-{
-    ChimeiCtl_A reference;
-    reference.resize(strip.size());
-    reference.SetChimei(text);
-    return reference.canvas();
-}
 
 void select(DigitWheel* list, int digit)
 {
@@ -111,6 +105,12 @@ void tst_console::listClicksPlayTheirSounds()
     QTest::keyClick(sectionList, Qt::Key_Up);
     QTest::keyClick(sectionList, Qt::Key_Up);
     QCOMPARE(sectionList->SelectedText(), QString("9"));
+    // So does the mouse wheel, one digit a notch, rolling towards the user going up.
+    QWheelEvent notch(QPointF(4, 5), sectionList->mapToGlobal(QPointF(4, 5)), QPoint(), QPoint(0, -120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(sectionList->viewport(), &notch);
+    QCOMPARE(sectionList->SelectedText(), QString("0"));
+    QCOMPARE(mdlSndAPI::OpenSoundFile("S1"), c.settings.txtSelectSound[0]);
 }
 
 void tst_console::doubleClickSwitchesPanes()

@@ -8,15 +8,18 @@
 #include "route/KeyOutline.h"
 #include "route/PreviewBox.h"
 #include "route/VersionText.h"
+#include "sound/mdlQ_Tape.h"
 #include "stopname/ChimeiCtl_A.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -39,6 +42,9 @@ private slots:
     void versionBox();
     void shortcutsFollowTheButtons_data();
     void shortcutsFollowTheButtons();
+    void optionsDialogRedrawsTheStrip();
+    void ticketPreviewDrawnAndCleared();
+    void tapeNextStepsTheData();
     void closeNoKeepsRunning();
     void closeYesSavesAndEnds();
 };
@@ -281,6 +287,72 @@ void tst_consolewindow::shortcutsFollowTheButtons()
     QVERIFY(!c.control("Check1")->isChecked());
 }
 
+void tst_consolewindow::optionsDialogRedrawsTheStrip()
+{
+    Console c;
+    writeRoute(c.dir.path(), "12", numberedRoute(3));
+    c.keypadRouteSetting("12", "2");
+    c.board.ChimeiCtl->SetChimei(QStringLiteral("別の名前"));
+    bool checked = false;
+    QTimer::singleShot(0, &c.console, [&] {
+        QVERIFY(c.options.isVisible());
+        QVERIFY(!c.board.isEnabled());
+        QVERIFY(!c.console.isEnabled());
+        checked = true;
+        c.options.Command4->click(); // "OK"
+    });
+    c.press("Command4");
+    QVERIFY(checked);
+    QVERIFY(c.board.isEnabled());
+    QVERIFY(c.console.isEnabled());
+    QTRY_COMPARE(c.board.ChimeiCtl->canvas(), stripShowing(*c.board.ChimeiCtl, QStringLiteral("停留所2")));
+}
+
+void tst_consolewindow::ticketPreviewDrawnAndCleared()
+{
+    Console c;
+    writeRoute(c.dir.path(), "12", numberedRoute(3));
+    c.settings.chkUseSeiriPrev = 1;
+    c.settings.txtSeiriPlgDir = QStringLiteral(RUVANO_SOURCE_DIR "/data/samples/plugins/simple.4SP");
+    QVERIFY(c.options.SetPlgin(c.settings.txtSeiriPlgDir) != 0);
+    auto* preview = c.control<PreviewBox>("picSeirikenPrev");
+    auto whitePixels = [&] {
+        const QImage& image = preview->buffer();
+        int white = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                white += image.pixelColor(x, y) == QColor(Qt::white);
+        return white;
+    };
+    c.keypadRouteSetting("12", "1");
+    const int all = preview->buffer().width() * preview->buffer().height();
+    QVERIFY(whitePixels() < all); // the ticket is drawn
+    c.settings.chkUseSeiriPrev = 0;
+    c.press("Command2(1)");
+    QCOMPARE(whitePixels(), all);  // preview off: cleared at every presentation
+}
+
+void tst_consolewindow::tapeNextStepsTheData()
+{
+    Console c;
+    if (!mdlQ_Tape::SpeechAvailable())
+        QSKIP("no speech engine here");
+    writeRoute(c.dir.path(), "12", numberedRoute(4));
+    QFile tape(c.dir.filePath("12tp.csv"));
+    QVERIFY(tape.open(QIODevice::WriteOnly));
+    tape.write(Cp932::fromUnicode(QStringLiteral("発車します,0,0\r\n次は停留所2です,1,0\r\n")));
+    tape.close();
+    c.keypadRouteSetting("12", "1");
+    QVERIFY(c.control("cmdTapeNext")->isEnabled());
+    c.press("cmdTapeNext");
+    QCOMPARE(int(DataIo::CurrentRow), 0); // entry 1 does not step
+    c.press("cmdTapeNext");
+    QCOMPARE(int(DataIo::CurrentRow), 1); // entry 2 steps the data forward
+    c.press("cmdTapeBack");
+    QCOMPARE(int(DataIo::CurrentRow), 1); // back onto entry 1: no step
+    c.press("cmdTapeStop");
+}
+
 void tst_consolewindow::closeNoKeepsRunning()
 {
     Console c;
@@ -310,12 +382,7 @@ void tst_consolewindow::closeYesSavesAndEnds()
     c.console.close();
     QVERIFY(ended);
     QVERIFY(QFileInfo(c.dir.filePath("test.in4")).size() >= 478);
-    QCOMPARE(c.board.ChimeiCtl->canvas(), [&] {
-        ChimeiCtl_A blank;
-        blank.resize(c.board.ChimeiCtl->size());
-        blank.SetChimei(QString());
-        return blank.canvas();
-    }());
+    QCOMPARE(c.board.ChimeiCtl->canvas(), stripShowing(*c.board.ChimeiCtl, QString()));
 }
 
 RUVANO_TEST(tst_consolewindow)
