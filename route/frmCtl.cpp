@@ -185,23 +185,30 @@ void frmCtl::Command2_Click(int i)
 
 void frmCtl::Check1_Click(bool on)
 {
-    m_commands.run([this, on] {
-        if (on) {
-            Presentation::ClearBoard(m_board);
-        }
-        for (QWidget* w : {static_cast<QWidget*>(Frame1[0]), static_cast<QWidget*>(Frame1[1]),
-                           static_cast<QWidget*>(Command2[0]), static_cast<QWidget*>(Command2[1]),
-                           static_cast<QWidget*>(Frame6)})
-            w->setEnabled(!on);
-        if (on) {
-            grpQ_Tape->setEnabled(false);
-            return;
-        }
-        if (m_board.TimeDegit[0]->isVisibleTo(&m_board))
-            m_board.Timer1->start();
-        grpQ_Tape->setEnabled(mdlQ_Tape::SpeechAvailable());
-        DispData(DataIo::CurrentRow + 1);
-    });
+    m_commands.run([this, on] { on ? ClearDisplay() : RestoreDisplay(); });
+}
+
+void frmCtl::setSteppingControlsEnabled(bool enabled)
+{
+    const std::array<QWidget*, 5> controls = {Frame1[0], Frame1[1], Command2[0], Command2[1], Frame6};
+    for (QWidget* w : controls)
+        w->setEnabled(enabled);
+}
+
+void frmCtl::ClearDisplay()
+{
+    Presentation::ClearBoard(m_board);
+    setSteppingControlsEnabled(false);
+    grpQ_Tape->setEnabled(false);
+}
+
+void frmCtl::RestoreDisplay()
+{
+    setSteppingControlsEnabled(true);
+    if (m_board.TimeDegit[0]->isVisibleTo(&m_board))
+        m_board.Timer1->start();
+    grpQ_Tape->setEnabled(mdlQ_Tape::SpeechAvailable());
+    DispData(DataIo::CurrentRow + 1);
 }
 
 void frmCtl::cmdTapeNext_Click()

@@ -118,6 +118,9 @@ private:
     // Stepping and display clear.
     void Command2_Click(int i);
     void Check1_Click(bool on);
+    void ClearDisplay();
+    void RestoreDisplay();
+    void setSteppingControlsEnabled(bool enabled);
     void cmdTapeNext_Click();
     void cmdTapeBack_Click();
 
