@@ -30,6 +30,8 @@ private slots:
     void everyKeyPlaysTheKeySound();
     void listClicksPlayTheirSounds();
     void doubleClickSwitchesPanes();
+    void sectionDigitsAreClamped_data();
+    void sectionDigitsAreClamped();
     void listResetWithNothingSelected();
     void eachResetReadsItsOwnPane_data();
     void eachResetReadsItsOwnPane();
@@ -123,6 +125,29 @@ void tst_console::doubleClickSwitchesPanes()
     QTest::mouseDClick(c.control<QWidget>("Frame1(0)"), Qt::LeftButton, {}, QPoint(5, 150));
     QCOMPARE(c.console.FrontPane(), 1);
     QCOMPARE(int(c.console.routeSetting().EntryPaneIndex), 0);
+}
+
+void tst_console::sectionDigitsAreClamped_data()
+{
+    QTest::addColumn<QString>("digits");
+    QTest::addColumn<int>("section");
+    QTest::newRow("000 gives 1") << "000" << 1;
+    QTest::newRow("nothing gives 1") << "" << 1;
+    QTest::newRow("999 gives 300") << "999" << 300;
+    QTest::newRow("301 gives 300") << "301" << 300;
+    QTest::newRow("300 kept") << "300" << 300;
+}
+
+void tst_console::sectionDigitsAreClamped()
+{
+    QFETCH(QString, digits);
+    QFETCH(int, section);
+    Console c;
+    writeRoute(c.dir.path(), "12", numberedRoute(2));
+    c.keypadRouteSetting("12", digits);
+    QCOMPARE(int(DataIo::SectionNumber), section);
+    // A section beyond the two rows is refused by the load, after it was clamped.
+    QCOMPARE(c.boxes.size(), std::size_t(section == 1 ? 0 : 1));
 }
 
 void tst_console::listResetWithNothingSelected()
