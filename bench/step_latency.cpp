@@ -84,7 +84,9 @@ int main(int argc, char** argv)
     console.Command1[1]->click();
 
     std::vector<double> ms;
+    std::vector<double> handled; // the click's handler alone, its one event pass included
     ms.reserve(Steps);
+    handled.reserve(Steps);
     int direction = 1;
     QElapsedTimer clock;
     for (int i = 0; i < Steps; ++i) {
@@ -94,6 +96,7 @@ int main(int argc, char** argv)
             direction = 1;
         clock.start();
         console.Command2[std::size_t(direction)]->click();
+        handled.push_back(double(clock.nsecsElapsed()) / 1e6);
         QCoreApplication::processEvents(); // the cells' and the strip's paint events
         ms.push_back(double(clock.nsecsElapsed()) / 1e6);
     }
@@ -102,5 +105,7 @@ int main(int argc, char** argv)
     std::printf("step latency over %d steps on a %d-section route: median %.3f ms, p99 %.3f ms "
                 "(target: p99 under %.1f ms) %s\n",
                 Steps, Sections, median, p99, TargetP99Ms, p99 < TargetP99Ms ? "OK" : "ABOVE TARGET");
+    std::printf("  of which the click's handler: median %.3f ms, p99 %.3f ms\n", percentile(handled, 0.5),
+                percentile(handled, 0.99));
     return 0;
 }
