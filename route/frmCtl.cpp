@@ -41,9 +41,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int FoldedInWidthTwips = 5295;
-constexpr int FoldedOutWidthTwips = 8910;
-constexpr int ClientHeightTwips = 2595;
 constexpr int KeyCount = 12;
 const QString SteppingChannel = QStringLiteral("S2");
 } // namespace

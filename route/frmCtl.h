@@ -93,6 +93,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The client area as laid out, and its width with the preview folded out.
+    static constexpr int FoldedInWidthTwips = 5295;
+    static constexpr int FoldedOutWidthTwips = 8910;
+    static constexpr int ClientHeightTwips = 2595;
+
     // Layout (frmCtlLayout.cpp).
     void buildWindow();
     void buildListPane();

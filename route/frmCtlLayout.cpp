@@ -38,9 +38,6 @@ const QColor DarkBlue(0, 0, 128);
 const QColor LightYellow(255, 255, 192);
 const QColor FrameLine(96, 96, 96);
 
-constexpr int ClientHeightTwips = 2595;
-constexpr int ClientWidthTwips = 5295;
-
 QString indexed(const char* name, int i)
 {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
@@ -116,7 +113,7 @@ void frmCtl::buildWindow()
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     PaintWindow(this, Black, White);
     setFont(uiFont());
-    setWindowWidthTwips(ClientWidthTwips);
+    setWindowWidthTwips(FoldedInWidthTwips);
     buildListPane();
     buildKeypadPane();
     buildSteppingControls();
