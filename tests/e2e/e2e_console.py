@@ -202,10 +202,7 @@ def drive(proc, prog_dir):
     for k in ("route", 1, 2, "section", 1):
         click(*key[k])
     click(70, 156)  # リセット
-    time.sleep(1.0)
-    lamp = Shot()
-    if lit_cells(lamp) != list(range(1, 41)):
-        fail("lamp test: lit cells {}".format(lit_cells(lamp)))
+    lamp = wait_for("the lamp test", lambda: (lambda s: s if lit_cells(s) == list(range(1, 41)) else None)(Shot()))
 
     first = wait_for("the first row", lambda: (lambda s: s if lit_cells(s) == [1, 2, 3] else None)(Shot()))
     if first.count((cx + 190, cy + 40, 30, 10), (255, 255, 0), 60) < 200:
