@@ -3,6 +3,8 @@
 #include "base/ProgramInfo.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 int main(int argc, char** argv)
 {
@@ -10,6 +12,10 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(ProgramInfo::programName());
     // The run ends only through the console's exit question.
     QApplication::setQuitOnLastWindowClosed(false);
+    // Qt's own dialogs (file, colour, message boxes) speak Japanese like the rest.
+    QTranslator qtJapanese;
+    if (qtJapanese.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtJapanese);
     Fonts::registerFaces();
     Startup program(ProgramInfo::settingsFilePath());
     return app.exec();
