@@ -35,6 +35,7 @@ Q_Degit::Q_Degit(QWidget* parent)
     ensurePicture();
     m_keta = 4;
     m_value = Variant(0);
+    m_pattern = QImage(); // drawn without positions above
 }
 
 Q_Degit::RenderingSetting Q_Degit::renderingSettingFor(int windowsMajorVersion)
@@ -100,6 +101,7 @@ const QImage& Q_Degit::picture() const
 void Q_Degit::setBaseForeColor(OleColor c)
 {
     m_baseForeColor = c;
+    m_pattern = QImage();
     Redraw();
 }
 
@@ -112,12 +114,14 @@ void Q_Degit::setDegitForeColor(OleColor c)
 void Q_Degit::setBackColor(OleColor c)
 {
     m_backColor = c;
+    m_pattern = QImage();
     Redraw();
 }
 
 void Q_Degit::setKeta(std::int16_t k)
 {
     m_keta = DegitRules::correctKeta(k);
+    m_pattern = QImage();
     resizeToCells();
     Redraw();
 }
@@ -180,6 +184,7 @@ void Q_Degit::applyStored(const StoredProperties& stored)
     m_shift = DegitRules::correctShift(stored.Shift.value_or(m_shift), m_keta);
     m_userSet = stored.UserSet.value_or(m_userSet);
     fontChanged();
+    m_pattern = QImage();
 }
 
 // --- methods ----------------------------------------------------------------------
@@ -237,24 +242,29 @@ void Q_Degit::fontChanged()
 {
     m_font = segmentFont();
     m_fontAscent = QFontMetrics(m_font).ascent();
+    m_pattern = QImage();
 }
 
 void Q_Degit::drawPicture() const
 {
     m_stale = false;
+    const qreal baseline = -1 + m_fontAscent; // top of the text one pixel above
+    if (m_pattern.size() != size()) {
+        m_pattern = QImage(size(), QImage::Format_RGB32);
+        m_pattern.fill(toQColor(m_backColor));
+        QPainter painter(&m_pattern);
+        painter.setFont(m_font);
+        painter.setPen(toQColor(m_baseForeColor));
+        painter.drawText(QPointF(0, baseline), QString(m_keta, QLatin1Char('8')));
+    }
+    m_picture = m_pattern.copy();
+
     const QString lit = DegitRules::shownText(m_value, m_zeroMode, m_fillZero, m_shift, m_keta);
-
-    if (m_picture.size() != size())
-        m_picture = QImage(size(), QImage::Format_RGB32);
-    m_picture.fill(toQColor(m_backColor));
-
+    if (lit.isEmpty())
+        return;
     QPainter painter(&m_picture);
     painter.setFont(m_font);
-    const qreal baseline = -1 + m_fontAscent; // top of the text one pixel above
     const int litWidth = qRound(QFontMetricsF(m_font).horizontalAdvance(lit));
-
-    painter.setPen(toQColor(m_baseForeColor));
-    painter.drawText(QPointF(0, baseline), QString(m_keta, QLatin1Char('8')));
     painter.setPen(toQColor(m_degitForeColor));
     painter.drawText(QPointF(width() - litWidth, baseline), lit);
 }

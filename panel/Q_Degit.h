@@ -109,6 +109,9 @@ private:
     bool m_userSet = true;
     mutable QImage m_picture;
     mutable bool m_stale = false;
+    // The background with the unlit "8" pattern, redrawn only when the colours, the
+    // positions or the font change; every repaint starts from a copy of it.
+    mutable QImage m_pattern;
     QFont m_font;          // segmentFont() for the current face and size
     int m_fontAscent = 0;
 };
