@@ -1,5 +1,6 @@
 #pragma once
 // Reading a seven-segment cell back from its pixels, and driving modal dialogs.
+#include "ModalDriver.h"
 #include "panel/Q_Degit.h"
 
 #include <QApplication>
@@ -61,23 +62,6 @@ inline QRgb middleBarPixel(const Q_Degit& cell, int position)
     return cell.picture().pixel(position * 13 + 6, 9);
 }
 
-// Runs act() with the modal dialog as soon as one is active; a dialog left open is
-// rejected so that a failing step never leaves a test waiting.
-inline void whenModal(std::function<void(QDialog*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, act] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        act(dialog);
-        if (dialog->isVisible())
-            dialog->reject();
-    });
-    timer->start();
-}
+using ::whenModal;
 
 } // namespace PanelTest
