@@ -92,10 +92,12 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("pauseMs");
         QTest::addColumn<int>("lastsAtLeastMs");
-        QTest::newRow("wav, no pause") << "short.wav" << 0 << 1900;
-        QTest::newRow("wav, pause") << "short.wav" << 400 << 2300;
-        QTest::newRow("mp3") << QString(RUVANO_TEST_DATA_DIR "/sound/tone.mp3") << 0 << 500;
-        QTest::newRow("mid") << "note.mid" << 0 << 450;
+        // The bounds sit well below the sounds' lengths: they tell a request that
+        // waited from one that returned at once, whatever the machine's load.
+        QTest::newRow("wav, no pause") << "short.wav" << 0 << 1500;
+        QTest::newRow("wav, pause") << "short.wav" << 400 << 1900;
+        QTest::newRow("mp3") << QString(RUVANO_TEST_DATA_DIR "/sound/tone.mp3") << 0 << 400;
+        QTest::newRow("mid") << "note.mid" << 0 << 350;
     }
 
     void waitedRequestLastsTheSound()

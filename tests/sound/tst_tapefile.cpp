@@ -74,8 +74,7 @@ private slots:
     {
         QFETCH(QString, route);
         const QString path = TapeFile::pathFor(RUVANO_SOURCE_DIR "/data/samples/", route);
-        if (!QFileInfo::exists(path))
-            QSKIP("sample announcements not present");
+        QVERIFY2(QFileInfo::exists(path), qPrintable(path));
         const TapeFile::Result result = TapeFile::read(path);
         QCOMPARE(int(result.outcome), int(TapeFile::Outcome::Loaded));
         QVERIFY(result.count > 0);
