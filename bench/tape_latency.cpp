@@ -7,6 +7,7 @@
 #include "base/Cp932.h"
 #include "base/Wait.h"
 #include "options/OptionSettings.h"
+#include "sound/WavImage.h"
 #include "sound/AudioDevice.h"
 #include "sound/SpeechEngine.h"
 #include "sound/TapeFile.h"
@@ -53,13 +54,7 @@ double wavSeconds(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    const QByteArray bytes = file.readAll();
-    const qsizetype data = bytes.indexOf("data");
-    if (bytes.size() < 44 || data < 0)
-        return {};
-    const quint32 byteRate = qFromLittleEndian<quint32>(bytes.constData() + 28);
-    const quint32 size = qFromLittleEndian<quint32>(bytes.constData() + data + 4);
-    return byteRate ? double(size) / byteRate : 0;
+    return WavImage::durationSeconds(file.readAll());
 }
 
 // Milliseconds from TapeNext to the first frame of the announcement, or -1.

@@ -21,7 +21,24 @@ void putU16(QByteArray& out, std::uint16_t value)
     out.append(bytes, 2);
 }
 
+std::uint32_t getU32(const QByteArray& in, qsizetype at)
+{
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | std::uint8_t(in.at(at + i));
+    return value;
+}
+
 } // namespace
+
+double durationSeconds(const QByteArray& wav)
+{
+    const qsizetype data = wav.indexOf("data");
+    if (wav.size() < 44 || data < 0 || data + 8 > wav.size())
+        return 0;
+    const std::uint32_t byteRate = getU32(wav, 28);
+    return byteRate ? double(getU32(wav, data + 4)) / byteRate : 0;
+}
 
 QByteArray fromPcm16(const QByteArray& samples, int sampleRate, int channels)
 {

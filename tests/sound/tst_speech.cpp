@@ -2,6 +2,7 @@
 #include "SoundFixtures.h"
 #include "TestRegistry.h"
 
+#include "sound/WavImage.h"
 #include "sound/AudioDevice.h"
 #include "sound/SpeechEngine.h"
 
@@ -25,13 +26,7 @@ double wavSeconds(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return 0;
-    const QByteArray bytes = file.readAll();
-    const qsizetype data = bytes.indexOf("data");
-    if (bytes.size() < 44 || data < 0)
-        return 0;
-    const quint32 byteRate = qFromLittleEndian<quint32>(bytes.constData() + 28);
-    const quint32 dataSize = qFromLittleEndian<quint32>(bytes.constData() + data + 4);
-    return byteRate ? double(dataSize) / byteRate : 0;
+    return WavImage::durationSeconds(file.readAll());
 }
 
 bool speechChannelPlaying()
