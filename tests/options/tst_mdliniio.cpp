@@ -1,5 +1,6 @@
 // The settings file through the real windows: save, load, the handlers loading runs,
 // and files that are missing, cut short, hold refused values or cannot be written.
+#include "SettingsItemTexts.h"
 #include "TestRegistry.h"
 
 #include "OptionsFixture.h"
@@ -29,27 +30,12 @@
 
 namespace {
 
-// Every item as text, under a name that is unique within the file.
-struct ItemTexts {
-    QList<QPair<QString, QString>> items;
-    template <class T>
-    void operator()(const char* name, const T& value)
-    {
-        const QString key = QStringLiteral("%1 #%2").arg(QLatin1String(name)).arg(items.size() + 1);
-        if constexpr (std::is_same_v<T, QString>)
-            items.append({key, value});
-        else
-            items.append({key, QString::number(value)});
-    }
-};
 
 QList<QPair<QString, QString>> gathered(frmOption& dialog)
 {
     SettingsFile file;
     mdlIniIo::gatherSettings(dialog, file);
-    ItemTexts texts;
-    SettingsFile::forEachItem(file, texts);
-    return texts.items;
+    return itemTexts(file);
 }
 
 // Byte offset of the first item of that name.

@@ -1,5 +1,6 @@
 // The settings file record on its own: item order and widths, strings in code page 932,
 // and files that end early or carry nonsense.
+#include "SettingsItemTexts.h"
 #include "TestRegistry.h"
 
 #include "base/Cp932.h"
@@ -20,26 +21,7 @@ struct DistinctValues {
     void operator()(const char*, OleColor& value) { value = RGB(++n, 7, 200); }
 };
 
-// Every item as text, under a name that is unique within the file.
-struct ItemTexts {
-    QList<QPair<QString, QString>> items;
-    template <class T>
-    void operator()(const char* name, const T& value)
-    {
-        const QString key = QStringLiteral("%1 #%2").arg(QLatin1String(name)).arg(items.size() + 1);
-        if constexpr (std::is_same_v<T, QString>)
-            items.append({key, value});
-        else
-            items.append({key, QString::number(value)});
-    }
-};
 
-QList<QPair<QString, QString>> itemTexts(const SettingsFile& file)
-{
-    ItemTexts texts;
-    SettingsFile::forEachItem(file, texts);
-    return texts.items;
-}
 
 SettingsFile distinctFile()
 {
