@@ -3,7 +3,7 @@
 // the board first, whose creation blanks the cells, applies the model's defaults
 // (creating the options dialog), shows the console, places both windows, rounds the
 // board and finally reads the settings file.
-#include "options/OptionSettings.h"
+#include "settings/OptionSettings.h"
 
 #include <QString>
 #include <memory>

@@ -5,7 +5,7 @@
 //   bench_board_repaint                      run the benchmark
 //   bench_board_repaint --screenshot out.png also save the board with lit cells
 #include "base/Fonts.h"
-#include "options/OptionSettings.h"
+#include "settings/OptionSettings.h"
 #include "panel/Backlight.h"
 #include "panel/Form1.h"
 #include "panel/Q_Degit.h"

@@ -3,7 +3,7 @@
 // trip with the target of 2 ms.
 #include "base/Fonts.h"
 #include "options/ConsoleLink.h"
-#include "options/OptionSettings.h"
+#include "settings/OptionSettings.h"
 #include "options/frmOption.h"
 #include "options/mdlIniIo.h"
 #include "panel/Form1.h"

@@ -9,7 +9,7 @@
 #include "base/Fonts.h"
 #include "base/MessageBox.h"
 #include "base/Wait.h"
-#include "options/OptionSettings.h"
+#include "settings/OptionSettings.h"
 #include "panel/Form1.h"
 #include "panel/Q_Degit.h"
 #include "route/DataIo.h"

@@ -3,7 +3,7 @@
 // route, without sounds.
 #include "base/Cp932.h"
 #include "base/Fonts.h"
-#include "options/OptionSettings.h"
+#include "settings/OptionSettings.h"
 #include "options/frmOption.h"
 #include "panel/Form1.h"
 #include "route/DataIo.h"

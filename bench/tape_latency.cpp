@@ -6,7 +6,7 @@
 // that pass is the one that hands the announcement's first frames to the mixer.
 #include "base/Cp932.h"
 #include "base/Wait.h"
-#include "options/OptionSettings.h"
+#include "settings/OptionSettings.h"
 #include "sound/WavImage.h"
 #include "sound/AudioDevice.h"
 #include "sound/SpeechEngine.h"

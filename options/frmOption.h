@@ -3,7 +3,7 @@
 // record it is given. The board's look changes only through SetProp ("OK" and the end
 // of loading the settings file).
 #include "base/Colors.h"
-#include "options/OptionSettings.h"
+#include "settings/OptionSettings.h"
 
 #include <QDialog>
 #include <array>

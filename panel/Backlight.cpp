@@ -1,7 +1,7 @@
 #include "panel/Backlight.h"
 
 #include "base/MessageBox.h"
-#include "options/OptionSettings.h"
+#include "settings/OptionSettings.h"
 #include "panel/Form1.h"
 
 #include <QBuffer>

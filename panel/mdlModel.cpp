@@ -2,7 +2,7 @@
 
 #include "base/Fonts.h"
 #include "base/MessageBox.h"
-#include "options/OptionSettings.h"
+#include "settings/OptionSettings.h"
 #include "panel/Form1.h"
 #include "panel/Q_Degit.h"
 

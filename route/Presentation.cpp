@@ -3,7 +3,7 @@
 #include "base/Cp932.h"
 #include "base/Wait.h"
 #include "companion/LVP4Res.h"
-#include "options/OptionSettings.h"
+#include "settings/OptionSettings.h"
 #include "panel/Form1.h"
 #include "panel/Q_Degit.h"
 #include "route/DataIo.h"

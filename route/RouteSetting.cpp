@@ -1,6 +1,6 @@
 #include "route/RouteSetting.h"
 
-#include "options/OptionSettings.h"
+#include "settings/OptionSettings.h"
 
 namespace {
 constexpr int MinSection = 1;

@@ -1,6 +1,6 @@
 #include "route/Stepping.h"
 
-#include "options/OptionSettings.h"
+#include "settings/OptionSettings.h"
 #include "route/DataIo.h"
 
 namespace Stepping {

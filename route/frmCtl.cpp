@@ -5,7 +5,7 @@
 #include "base/ProgramInfo.h"
 #include "base/Units.h"
 #include "companion/LVP4Res.h"
-#include "options/OptionSettings.h"
+#include "settings/OptionSettings.h"
 #include "options/SettingsFile.h"
 #include "options/frmOption.h"
 #include "options/mdlIniIo.h"

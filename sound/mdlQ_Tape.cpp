@@ -1,7 +1,7 @@
 #include "sound/mdlQ_Tape.h"
 
 #include "companion/LVP4Res.h"
-#include "options/OptionSettings.h"
+#include "settings/OptionSettings.h"
 #include "sound/SpeechEngine.h"
 #include "sound/TapeFile.h"
 #include "sound/VoiceDialog.h"

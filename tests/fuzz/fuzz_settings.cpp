@@ -4,7 +4,7 @@
 // error box at most, never a crash.
 #include "FuzzSupport.h"
 
-#include "options/OptionSettings.h"
+#include "settings/OptionSettings.h"
 #include "options/SettingsFile.h"
 #include "options/frmOption.h"
 #include "options/mdlIniIo.h"

@@ -3,7 +3,7 @@
 // entries that exist.
 #include "FuzzSupport.h"
 
-#include "options/OptionSettings.h"
+#include "settings/OptionSettings.h"
 #include "sound/SpeechEngine.h"
 #include "sound/mdlQ_Tape.h"
 

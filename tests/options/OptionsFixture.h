@@ -3,7 +3,7 @@
 // modal choosers the dialog opens.
 #include "TestConsole.h"
 
-#include "options/OptionSettings.h"
+#include "settings/OptionSettings.h"
 #include "options/frmOption.h"
 #include "panel/Form1.h"
 

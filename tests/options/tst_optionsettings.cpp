@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 
-#include "options/OptionSettings.h"
+#include "settings/OptionSettings.h"
 
 #include <QDate>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
 
 #include "base/MessageBox.h"
-#include "options/OptionSettings.h"
+#include "settings/OptionSettings.h"
 #include "panel/Backlight.h"
 #include "panel/Form1.h"
 #include "panel/Q_Degit.h"

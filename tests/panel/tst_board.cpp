@@ -2,7 +2,7 @@
 
 #include "PanelTestSupport.h"
 #include "base/Fonts.h"
-#include "options/OptionSettings.h"
+#include "settings/OptionSettings.h"
 #include "panel/Form1.h"
 #include "panel/Q_Degit.h"
 #include "panel/mdlModel.h"

@@ -3,7 +3,7 @@
 #include "ChildRun.h"
 
 #include "base/Cp932.h"
-#include "options/OptionSettings.h"
+#include "settings/OptionSettings.h"
 #include "sound/SpeechEngine.h"
 #include "sound/mdlQ_Tape.h"
 

@@ -3,7 +3,7 @@
 // fare data and sound files those tests read.
 #include "base/Cp932.h"
 #include "base/MessageBox.h"
-#include "options/OptionSettings.h"
+#include "settings/OptionSettings.h"
 #include "options/frmOption.h"
 #include "panel/Form1.h"
 #include "panel/Q_Degit.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The console's announcement group built for the tape tests, and engines pointed at the
 // real synthesiser or at nothing.
-#include "options/OptionSettings.h"
+#include "settings/OptionSettings.h"
 #include "sound/SpeechEngine.h"
 #include "sound/mdlQ_Tape.h"
 

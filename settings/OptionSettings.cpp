@@ -1,4 +1,4 @@
-#include "options/OptionSettings.h"
+#include "settings/OptionSettings.h"
 
 #include <QDate>
 #include <span>
