@@ -16,12 +16,22 @@ QString programDir()
     return QCoreApplication::applicationDirPath();
 }
 
-QString settingsFilePath()
+QString settingsDir()
 {
-    QString dir = programDir();
+    return programDir();
+}
+
+QString sideFilePath(const QString& suffix)
+{
+    QString dir = settingsDir();
     if (!dir.endsWith('/'))
         dir += '/';
-    return dir + programName() + ".in4";
+    return dir + programName() + suffix;
+}
+
+QString settingsFilePath()
+{
+    return sideFilePath(QStringLiteral(".in4"));
 }
 
 QString dataDir()

@@ -7,7 +7,10 @@ namespace ProgramInfo {
 
 QString programName();  // "ruvano" for build/bin/ruvano
 QString programDir();   // folder of the program file
-QString settingsFilePath(); // programDir + "/" + programName + ".in4"
+QString settingsDir();      // the folder of the settings file and its side files
+// settingsDir + "/" + programName + suffix, e.g. ".voice.ini" for the voice settings.
+QString sideFilePath(const QString& suffix);
+QString settingsFilePath(); // sideFilePath(".in4")
 QString dataDir();      // data/ beside the program, else the source tree's data/
 
 } // namespace ProgramInfo

@@ -34,8 +34,7 @@ QString VoiceSettings::key() const
 
 QString VoiceSettings::defaultFilePath()
 {
-    return ProgramInfo::programDir() + QLatin1Char('/') + ProgramInfo::programName()
-           + QStringLiteral(".voice.ini");
+    return ProgramInfo::sideFilePath(QStringLiteral(".voice.ini"));
 }
 
 VoiceSettings VoiceSettings::load(const QString& path)

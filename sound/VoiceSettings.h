@@ -17,7 +17,7 @@ struct VoiceSettings {
 
     bool operator==(const VoiceSettings&) const = default;
 
-    // ProgramInfo::programDir() + "/" + programName() + ".voice.ini".
+    // ProgramInfo::sideFilePath(".voice.ini"), beside the settings file.
     static QString defaultFilePath();
     // Missing or broken values read as the defaults, clamped to the dialog's ranges.
     static VoiceSettings load(const QString& path);
