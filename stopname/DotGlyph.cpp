@@ -3,9 +3,6 @@
 #include "base/Cp932.h"
 #include "base/Fonts.h"
 
-#include <QFont>
-#include <QFontMetrics>
-#include <QPainter>
 #include <QStringList>
 
 namespace {
@@ -38,8 +35,9 @@ bool isLeadByte(unsigned char b)
 
 } // namespace
 
-DotGlyph::DotGlyph()
-    : picture3_(DotPattern::Size, DotPattern::Size, QImage::Format_RGB32)
+DotGlyph::DotGlyph(QStringList bitmapFolders)
+    : bitmaps_(std::move(bitmapFolders))
+    , picture3_(DotPattern::Size, DotPattern::Size, QImage::Format_RGB32)
 {
     picture3_.fill(Qt::white);
 }
@@ -105,17 +103,11 @@ DotPattern DotGlyph::render(const QString& cellText, std::int16_t fontMode, bool
 
 void DotGlyph::drawText(const Drawing& drawing, std::int16_t fontMode, bool bold)
 {
-    QFont font(faceFor(fontMode, characterCode(drawing.text)));
-    font.setPixelSize(DotPattern::Size);
-    font.setBold(bold);
-    font.setStyleStrategy(QFont::NoAntialias);
-    font.setHintingPreference(QFont::PreferFullHinting);
-
-    QPainter painter(&picture3_);
-    painter.setFont(font);
-    painter.setPen(Qt::black);
-    const QFontMetrics metrics(font);
-    painter.drawText(drawing.position + QPoint(0, metrics.ascent()), drawing.text);
+    // The bitmap faces draw the cell when they have all its characters, the outline
+    // faces otherwise.
+    const QString face = faceFor(fontMode, characterCode(drawing.text));
+    if (!bitmaps_.draw(picture3_, drawing.text, drawing.position, face, bold))
+        outlines_.draw(picture3_, drawing.text, drawing.position, face, bold);
 }
 
 DotPattern DotGlyph::sample(bool transposed) const

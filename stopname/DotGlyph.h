@@ -1,9 +1,12 @@
 #pragma once
 // One character cell of the stop-name strip as 16 x 16 dots. The cell text is drawn
-// with an ordinary Japanese face, without anti-aliasing, into a 16 x 16 work area,
-// and every pure-black work-area pixel becomes a lit dot. Characters whose shape is
-// wrong in vertical writing are adapted first (see DotGlyph::classify).
+// into a 16 x 16 work area, from the 16-dot bitmap faces where they have its
+// characters and from the outline faces without anti-aliasing otherwise, and every
+// pure-black work-area pixel becomes a lit dot. Characters whose shape is wrong in
+// vertical writing are adapted first (see DotGlyph::classify).
 #include "base/Colors.h"
+#include "stopname/BitmapFaces.h"
+#include "stopname/OutlineFaces.h"
 
 #include <QImage>
 #include <QPoint>
@@ -40,7 +43,9 @@ public:
         bool transposed = false;
     };
 
-    DotGlyph();
+    // bitmapFolders: where the bitmap faces are looked for; without them every cell
+    // is drawn from the outline faces.
+    explicit DotGlyph(QStringList bitmapFolders = BitmapFaces::installedFolders());
 
     static Drawing classify(const QString& cellText, std::int16_t fontMode);
     // The code-page-932 code of the first character as a signed 16-bit value: a single
@@ -62,5 +67,7 @@ private:
     void drawText(const Drawing& drawing, std::int16_t fontMode, bool bold);
     DotPattern sample(bool transposed) const;
 
+    BitmapFaces bitmaps_;
+    OutlineFaces outlines_;
     QImage picture3_;
 };
