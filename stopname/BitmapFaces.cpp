@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QStringView>
 
+#include <zlib.h>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_BDF_H
@@ -30,6 +32,26 @@ constexpr FaceFile FaceFiles[] = {
 };
 
 constexpr int CellPixels = 16;
+// Far above the largest face file (about 650 KB unpacked); anything bigger is no face.
+constexpr qint64 MaxFaceBytes = 16 << 20;
+
+// The whole file, unpacked when it is gzip-compressed; empty when unreadable or too big.
+// FreeType could read the packed file itself, but each glyph would then unpack the
+// stream again from its start.
+QByteArray faceBytes(const QString& path)
+{
+    gzFile file = gzopen(QFile::encodeName(path).constData(), "rb");
+    if (!file)
+        return {};
+    QByteArray bytes;
+    char chunk[1 << 16];
+    int got = 0;
+    while ((got = gzread(file, chunk, sizeof chunk)) > 0 && bytes.size() <= MaxFaceBytes)
+        bytes.append(chunk, got);
+    const bool whole = got == 0 && bytes.size() <= MaxFaceBytes;
+    gzclose(file);
+    return whole ? bytes : QByteArray();
+}
 
 } // namespace
 
@@ -129,8 +151,11 @@ FT_Face BitmapFaces::openFile(Face which)
             const QString path = QDir(folder).filePath(QString::fromLatin1(file.stem) + QLatin1String(suffix));
             if (!QFile::exists(path))
                 continue;
+            QByteArray bytes = faceBytes(path);
             FT_Face face = nullptr;
-            if (FT_New_Face(library_, QFile::encodeName(path).constData(), 0, &face) != 0)
+            if (bytes.isEmpty()
+                || FT_New_Memory_Face(library_, reinterpret_cast<const FT_Byte*>(bytes.constData()),
+                                      FT_Long(bytes.size()), 0, &face) != 0)
                 continue;
             // Only a 16-pixel face of the expected character set will do: its glyphs
             // are looked up by JIS code and drawn as they are.
@@ -142,8 +167,10 @@ FT_Face BitmapFaces::openFile(Face which)
                               && qstricmp(registry, file.charsetRegistry) == 0
                               && FT_Select_Size(face, 0) == 0
                               && FT_Set_Charmap(face, face->charmaps[0]) == 0;
-            if (fits)
+            if (fits) {
+                files_[which] = std::move(bytes);   // FreeType reads the glyphs from here
                 return face;
+            }
             FT_Done_Face(face);
         }
     }

@@ -6,6 +6,7 @@
 // drawn, so that the caller falls back to the outline faces for that cell.
 #include "stopname/GlyphSource.h"
 
+#include <QByteArray>
 #include <QStringList>
 #include <array>
 #include <optional>
@@ -43,6 +44,7 @@ private:
     QStringList folders_;
     FT_LibraryRec_* library_ = nullptr;
     bool libraryTried_ = false;
+    std::array<QByteArray, FaceCount> files_;   // each open face's file, unpacked
     std::array<FT_FaceRec_*, FaceCount> faces_{};
     std::array<bool, FaceCount> tried_{};
 };

@@ -151,11 +151,17 @@ void ChimeiCtl_A::setFontBold(bool on)
 
 void ChimeiCtl_A::DrawDot16(int x, int y, const QString& text)
 {
-    const DotPattern dots = glyph_.render(text, fontMode_, fontBold_);
+    if (drawCell(x, y, text))
+        update(clientRect());
+}
+
+bool ChimeiCtl_A::drawCell(int x, int y, const QString& text)
+{
+    const DotPattern dots = cells_.dots(glyph_, text, fontMode_, fontBold_);
     if (dots.isEmpty())
-        return;
+        return false;
     DotGlyph::paint(picture1_, x, y, dots, foreColor_);
-    update(clientRect());
+    return true;
 }
 
 void ChimeiCtl_A::SetChimei(const QString& text)
@@ -172,13 +178,15 @@ void ChimeiCtl_A::SetChimei(const QString& text)
         picture1_ = QImage(CanvasWidth, place.canvasHeight, QImage::Format_RGB32);
         picture1_.fill(toQColor(backColor_));
     }
-    // Every byte position is visited; slices past the end are empty and an odd last
-    // byte forms a cell of its own.
+    // Every byte position is visited; an odd last byte forms a cell of its own, and the
+    // slices past the end are empty and draw nothing.
     for (std::int32_t i = 1; i <= n; ++i) {
         const QByteArray slice = LVP4Res::MidB_ASCII(bytes, 2 * i - 1, 2);
-        DrawDot16(ChimeiLayout::CellLeft, place.firstTop + place.pitch * (i - 1),
-                  Cp932::toUnicode(slice));
+        if (slice.isEmpty())
+            break;
+        drawCell(ChimeiLayout::CellLeft, place.firstTop + place.pitch * (i - 1), Cp932::toUnicode(slice));
     }
+    update(clientRect());
     if (place.scrolls)
         startScroll();
 }

@@ -4,6 +4,7 @@
 #include "base/Colors.h"
 #include "stopname/ChimeiScroll.h"
 #include "stopname/DotGlyph.h"
+#include "stopname/GlyphCache.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -67,6 +68,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Lays a cell's dots onto the canvas without repainting; false when it has none.
+    bool drawCell(int x, int y, const QString& text);
     void clearCanvas();
     void resizeFrame(const QSize& size);
     void startScroll();
@@ -77,6 +80,7 @@ private:
     ChimeiScroll::Track track() const;
 
     DotGlyph glyph_;                  // owns the work area Picture3
+    GlyphCache cells_;                // the cells glyph_ has sampled
     QImage picture1_;                 // the canvas
     QSize picture2_;                  // the frame's size
     int canvasTop_ = 0;

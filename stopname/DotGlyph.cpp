@@ -97,17 +97,12 @@ DotPattern DotGlyph::render(const QString& cellText, std::int16_t fontMode, bool
     const Drawing drawing = classify(cellText, fontMode);
     if (drawing.text.isEmpty())
         return {};
-    drawText(drawing, fontMode, bold);
-    return sample(drawing.transposed);
-}
-
-void DotGlyph::drawText(const Drawing& drawing, std::int16_t fontMode, bool bold)
-{
+    const QString face = faceFor(fontMode, characterCode(drawing.text));
     // The bitmap faces draw the cell when they have all its characters, the outline
     // faces otherwise.
-    const QString face = faceFor(fontMode, characterCode(drawing.text));
     if (!bitmaps_.draw(picture3_, drawing.text, drawing.position, face, bold))
         outlines_.draw(picture3_, drawing.text, drawing.position, face, bold);
+    return sample(drawing.transposed);
 }
 
 DotPattern DotGlyph::sample(bool transposed) const

@@ -64,7 +64,6 @@ public:
     static void paint(QImage& canvas, int x, int y, const DotPattern& dots, OleColor foreColor);
 
 private:
-    void drawText(const Drawing& drawing, std::int16_t fontMode, bool bold);
     DotPattern sample(bool transposed) const;
 
     BitmapFaces bitmaps_;
