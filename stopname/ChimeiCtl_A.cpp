@@ -4,6 +4,7 @@
 #include "companion/LVP4Res.h"
 #include "stopname/ChimeiLayout.h"
 #include "stopname/ChimeiProperties.h"
+#include "stopname/DotLeds.h"
 
 #include <QPainter>
 
@@ -18,19 +19,29 @@ constexpr QSize FlatFrame(35, 185);
 constexpr QSize RaisedFrame(37, 195);
 constexpr int FrameIntervalMs = 16;   // about one display frame
 
+// One edge of a box, its top and left sides in one colour and its bottom and right
+// sides in another, one logical pixel wide; filled rectangles stay crisp at any scale.
+void drawEdge(QPainter& p, const QRect& box, const QColor& topLeft, const QColor& bottomRight)
+{
+    p.fillRect(QRect(box.left(), box.top(), box.width(), 1), topLeft);
+    p.fillRect(QRect(box.left(), box.top(), 1, box.height()), topLeft);
+    p.fillRect(QRect(box.left(), box.bottom(), box.width(), 1), bottomRight);
+    p.fillRect(QRect(box.right(), box.top(), 1, box.height()), bottomRight);
+}
+
 // A sunken three-dimensional edge two pixels wide, in the classic desktop shades.
 void drawSunkenEdge(QPainter& p, const QRect& r)
 {
-    const auto edge = [&p](const QRect& box, const QColor& topLeft, const QColor& bottomRight) {
-        p.setPen(topLeft);
-        p.drawLine(box.topLeft(), box.topRight());
-        p.drawLine(box.topLeft(), box.bottomLeft());
-        p.setPen(bottomRight);
-        p.drawLine(box.bottomLeft(), box.bottomRight());
-        p.drawLine(box.topRight(), box.bottomRight());
-    };
-    edge(r, QColor(128, 128, 128), QColor(255, 255, 255));
-    edge(r.adjusted(1, 1, -1, -1), QColor(64, 64, 64), QColor(212, 208, 200));
+    drawEdge(p, r, QColor(128, 128, 128), QColor(255, 255, 255));
+    drawEdge(p, r.adjusted(1, 1, -1, -1), QColor(64, 64, 64), QColor(212, 208, 200));
+}
+
+// Device pixels per logical pixel of what the painter draws on. A widget rendered into
+// a picture of a higher device pixel ratio paints through a scaling painter while the
+// widget itself reports its screen's ratio, so the painter's scale is the one to use.
+qreal deviceScale(const QPainter& p)
+{
+    return qAbs(p.deviceTransform().m11());
 }
 
 } // namespace
@@ -225,15 +236,29 @@ void ChimeiCtl_A::paintEvent(QPaintEvent*)
     const QRect frame(QPoint(0, 0), picture2_);
     const QColor back = toQColor(backColor_);
     p.fillRect(rect(), back);
-    if (appearance_ == 0) {
-        p.setPen(Qt::black);
-        p.drawRect(frame.adjusted(0, 0, -1, -1));
-    } else {
+    if (appearance_ == 0)
+        drawEdge(p, frame, Qt::black, Qt::black);
+    else
         drawSunkenEdge(p, frame);
-    }
     const QRect client = clientRect();
     p.setClipRect(client);
-    p.drawImage(client.topLeft() + QPoint(0, canvasTop_), picture1_);
+    const QPoint canvasAt = client.topLeft() + QPoint(0, canvasTop_);
+    const qreal scale = deviceScale(p);
+    if (scale == 1.0)
+        p.drawImage(canvasAt, picture1_);
+    else
+        p.drawImage(canvasAt, leds(scale));
+}
+
+const QImage& ChimeiCtl_A::leds(qreal scale)
+{
+    // The canvas's key changes whenever the canvas does, so the LEDs are drawn again
+    // only for a new name, colour or scale, never for a scroll step.
+    if (picture1_.cacheKey() != ledsCanvasKey_ || scale != leds_.devicePixelRatio()) {
+        leds_ = DotLeds::render(picture1_, toQColor(backColor_), scale);
+        ledsCanvasKey_ = picture1_.cacheKey();
+    }
+    return leds_;
 }
 
 void ChimeiCtl_A::clearCanvas()

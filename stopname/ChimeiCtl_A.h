@@ -77,11 +77,15 @@ private:
     void scheduleTick();
     void showTop(int top);
     int borderWidth() const;
+    // The canvas as round LEDs at a scale above one, kept until the canvas changes.
+    const QImage& leds(qreal scale);
     ChimeiScroll::Track track() const;
 
     DotGlyph glyph_;                  // owns the work area Picture3
     GlyphCache cells_;                // the cells glyph_ has sampled
     QImage picture1_;                 // the canvas
+    QImage leds_;                     // the canvas drawn as LEDs at leds_'s ratio
+    qint64 ledsCanvasKey_ = 0;
     QSize picture2_;                  // the frame's size
     int canvasTop_ = 0;
     OleColor backColor_ = 0;
