@@ -17,7 +17,7 @@ constexpr int CanvasWidth = 37;
 constexpr QSize InitialFrame(37, 196);
 constexpr QSize FlatFrame(35, 185);
 constexpr QSize RaisedFrame(37, 195);
-constexpr int FrameIntervalMs = 16;   // about one display frame
+constexpr qint64 FrameIntervalMs = 16;   // about one display frame
 
 // One edge of a box, its top and left sides in one colour and its bottom and right
 // sides in another, one logical pixel wide; filled rectangles stay crisp at any scale.
@@ -97,8 +97,14 @@ std::int16_t ChimeiCtl_A::Speed() const
 
 void ChimeiCtl_A::setSpeed(std::int16_t s)
 {
+    // A moving scroll goes at the old speed up to now and is timed afresh for the new.
+    const bool moving = scroll_.state() == ChimeiScroll::State::Moving;
+    if (moving)
+        advanceScroll();
     speed_ = s;
     emit PropertyChanged(ChimeiProperties::SpeedName);
+    if (moving)
+        scheduleTick();
 }
 
 std::int32_t ChimeiCtl_A::ScrollStartWait() const
@@ -234,8 +240,7 @@ void ChimeiCtl_A::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const QRect frame(QPoint(0, 0), picture2_);
-    const QColor back = toQColor(backColor_);
-    p.fillRect(rect(), back);
+    p.fillRect(rect(), toQColor(backColor_));
     if (appearance_ == 0)
         drawEdge(p, frame, Qt::black, Qt::black);
     else
@@ -301,7 +306,10 @@ void ChimeiCtl_A::scheduleTick()
                                            std::numeric_limits<int>::max())));
         break;
     case ChimeiScroll::State::Moving:
-        tick_.start(FrameIntervalMs);
+        // The next tick comes when the canvas next moves by a whole pixel, and no
+        // sooner than a display frame after this one.
+        tick_.start(int(std::clamp<qint64>(scroll_.msToNextMove(now, track()), FrameIntervalMs,
+                                           std::numeric_limits<int>::max())));
         break;
     }
 }

@@ -86,3 +86,19 @@ void ChimeiScroll::advance(qint64 now, const Track& track)
         start(restartAt);
     }
 }
+
+qint64 ChimeiScroll::msToNextMove(qint64 now, const Track& track) const
+{
+    if (state_ != State::Moving || track.stepPixels <= 0.0)
+        return 1;
+    // The steps after which the offset, worked out as an advance works it out, leaves
+    // the current whole pixel.
+    const double gap = offset_ - double(top() - 1);
+    qint64 steps = qMax<qint64>(1, qint64(std::ceil(gap / track.stepPixels)));
+    while (std::trunc(offset_ - double(steps) * track.stepPixels) == double(top()))
+        ++steps;
+    const qint64 toRestart = stepsToRestart(track);
+    if (toRestart >= 0)
+        steps = qMin(steps, toRestart);
+    return qMax<qint64>(1, stepTime(phaseStart_, stepsTaken_ + steps) - now);
+}

@@ -27,6 +27,9 @@ public:
     // Milliseconds until the wait ends (0 when not waiting or already over).
     qint64 waitRemaining(qint64 now, qint64 waitMs) const;
     void advance(qint64 now, const Track& track);
+    // Milliseconds from now until an advance next moves the whole-pixel top or starts
+    // the pass over, at least 1; only meaningful while moving.
+    qint64 msToNextMove(qint64 now, const Track& track) const;
 
     State state() const { return state_; }
     double offset() const { return offset_; }

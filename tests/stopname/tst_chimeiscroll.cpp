@@ -211,6 +211,53 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(strip.canvasTop() < -10, 5000);
     }
 
+    // The frame timer waits for the next whole-pixel move: an advance at that time moves
+    // the top (or restarts the pass), an advance one millisecond sooner does not.
+    void nextMoveIsWhenTheTopChanges_data()
+    {
+        QTest::addColumn<double>("stepPixels");
+        QTest::addColumn<qint64>("movingFor");   // ms since the movement began
+        QTest::newRow("default speed, at once") << 0.025 << qint64(0);
+        QTest::newRow("default speed, within a pixel") << 0.025 << qint64(57);
+        QTest::newRow("slowest") << 0.005 << qint64(333);
+        QTest::newRow("awkward step") << 0.035 << qint64(1000);
+        QTest::newRow("a pixel a step") << 1.0 << qint64(10);
+        QTest::newRow("just before the restart") << 0.025 << qint64(16790);
+    }
+    void nextMoveIsWhenTheTopChanges()
+    {
+        QFETCH(double, stepPixels);
+        QFETCH(qint64, movingFor);
+        const ChimeiScroll::Track track{stepPixels, 224, 196, 0};
+        ChimeiScroll scroll;
+        scroll.start(0);
+        scroll.advance(movingFor, track);
+        const qint64 ms = scroll.msToNextMove(movingFor, track);
+        QVERIFY(ms >= 1);
+        if (ms > 1) {
+            ChimeiScroll early = scroll;
+            early.advance(movingFor + ms - 1, track);
+            QCOMPARE(early.top(), scroll.top());
+            QCOMPARE(early.state(), ChimeiScroll::State::Moving);
+        }
+        const int before = scroll.top();
+        scroll.advance(movingFor + ms, track);
+        QVERIFY(scroll.top() != before || scroll.state() == ChimeiScroll::State::Waiting);
+    }
+
+    // At the slowest speed the timer sleeps a fifth of a second between moves; a faster
+    // speed set meanwhile is not held back by that sleep.
+    void speedUpWakesTheTimer()
+    {
+        ChimeiCtl_A strip;
+        strip.setScrollStartWait(0);
+        strip.setSpeed(1);
+        strip.SetChimei(Fourteen);
+        QTRY_COMPARE_WITH_TIMEOUT(strip.canvasTop(), -1, 2000);
+        strip.setSpeed(2000);
+        QTRY_VERIFY_WITH_TIMEOUT(strip.canvasTop() < -20, 150);
+    }
+
     void stillNameKeepsNoTimer()
     {
         ClockedStrip s;
