@@ -240,28 +240,37 @@ void ChimeiCtl_A::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     const QRect frame(QPoint(0, 0), picture2_);
-    p.fillRect(rect(), toQColor(backColor_));
+    const QRect client = clientRect();
+    const QPoint canvasAt = client.topLeft() + QPoint(0, canvasTop_);
+    // The background where the canvas does not cover the frame's inside; the canvas is
+    // opaque.
+    const QRegion background = QRegion(rect()) - (QRect(canvasAt, picture1_.size()) & client);
+    for (const QRect& r : background)
+        p.fillRect(r, toQColor(backColor_));
     if (appearance_ == 0)
         drawEdge(p, frame, Qt::black, Qt::black);
     else
         drawSunkenEdge(p, frame);
-    const QRect client = clientRect();
     p.setClipRect(client);
-    const QPoint canvasAt = client.topLeft() + QPoint(0, canvasTop_);
     const qreal scale = deviceScale(p);
-    if (scale == 1.0)
+    if (scale == 1.0) {
         p.drawImage(canvasAt, picture1_);
-    else
-        p.drawImage(canvasAt, leds(scale));
+        return;
+    }
+    // The LEDs are drawn in device pixels, one to one, which is a plain copy.
+    p.scale(1 / scale, 1 / scale);
+    p.drawImage(QPointF(canvasAt) * scale, leds(scale));
 }
 
 const QImage& ChimeiCtl_A::leds(qreal scale)
 {
     // The canvas's key changes whenever the canvas does, so the LEDs are drawn again
     // only for a new name, colour or scale, never for a scroll step.
-    if (picture1_.cacheKey() != ledsCanvasKey_ || scale != leds_.devicePixelRatio()) {
+    if (picture1_.cacheKey() != ledsCanvasKey_ || scale != ledsScale_) {
         leds_ = DotLeds::render(picture1_, toQColor(backColor_), scale);
+        leds_.setDevicePixelRatio(1);
         ledsCanvasKey_ = picture1_.cacheKey();
+        ledsScale_ = scale;
     }
     return leds_;
 }

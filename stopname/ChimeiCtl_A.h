@@ -84,8 +84,9 @@ private:
     DotGlyph glyph_;                  // owns the work area Picture3
     GlyphCache cells_;                // the cells glyph_ has sampled
     QImage picture1_;                 // the canvas
-    QImage leds_;                     // the canvas drawn as LEDs at leds_'s ratio
+    QImage leds_;                     // the canvas drawn as LEDs, in device pixels
     qint64 ledsCanvasKey_ = 0;
+    qreal ledsScale_ = 1.0;
     QSize picture2_;                  // the frame's size
     int canvasTop_ = 0;
     OleColor backColor_ = 0;
