@@ -268,7 +268,6 @@ const QImage& ChimeiCtl_A::leds(qreal scale)
     // only for a new name, colour or scale, never for a scroll step.
     if (picture1_.cacheKey() != ledsCanvasKey_ || scale != ledsScale_) {
         leds_ = DotLeds::render(picture1_, toQColor(backColor_), scale);
-        leds_.setDevicePixelRatio(1);
         ledsCanvasKey_ = picture1_.cacheKey();
         ledsScale_ = scale;
     }

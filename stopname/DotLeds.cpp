@@ -89,7 +89,6 @@ QImage render(const QImage& source, QColor background, qreal scale)
             blend(leds, *found, anchor, pixel);
         }
     }
-    leds.setDevicePixelRatio(scale);
     return leds;
 }
 

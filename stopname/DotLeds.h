@@ -10,9 +10,8 @@ namespace DotLeds {
 // LED diameter in canvas pixels: most of the 2-pixel dot pitch, with a gap between.
 inline constexpr double Diameter = 1.6;
 
-// The canvas at scale device pixels per canvas pixel, with that device pixel ratio so
-// that it draws at the canvas's own logical size. Canvas pixels of the background
-// colour stay background; every other pixel is a lit dot.
+// The canvas in device pixels at scale device pixels per canvas pixel. Canvas pixels of
+// the background colour stay background; every other pixel is a lit dot.
 QImage render(const QImage& canvas, QColor background, qreal scale);
 
 } // namespace DotLeds
