@@ -1,0 +1,268 @@
+#include "route/FareCsv.h"
+
+#include "base/Cp932.h"
+#include "base/TextEncoding.h"
+
+#include <QStringView>
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace FareCsv {
+
+namespace {
+
+const QString NameHeader = QStringLiteral("停留所名");
+const QString TicketHeader = QStringLiteral("整理券番号");
+
+struct Field {
+    QString text;
+    int line = 0;
+};
+
+// One row of the file as fields, with the line where it starts.
+struct Record {
+    std::vector<Field> fields;
+    int line = 0;
+};
+
+// Splits CSV text into records: fields separated by commas, a field in double quotes
+// may hold commas, line breaks and doubled quotes; lines end in LF or CR LF.
+class Splitter {
+public:
+    explicit Splitter(QStringView text) : m_text(text) {}
+
+    bool atEnd() const { return m_pos >= m_text.size(); }
+    int line() const { return m_line; }
+
+    // The next record; unclosed is set when a quoted field runs to the end of the text.
+    Record next(bool& unclosed)
+    {
+        Record record;
+        record.line = m_line;
+        for (;;) {
+            Field field{QString(), m_line};
+            const bool ended = m_pos < m_text.size() && m_text[m_pos] == u'"' ? quoted(field.text, unclosed)
+                                                                               : plain(field.text);
+            record.fields.push_back(std::move(field));
+            if (ended)
+                return record;
+        }
+    }
+
+private:
+    // Reads a plain field; true when the record ends after it.
+    bool plain(QString& text)
+    {
+        const qsizetype start = m_pos;
+        while (m_pos < m_text.size() && m_text[m_pos] != u',' && m_text[m_pos] != u'\n')
+            ++m_pos;
+        qsizetype end = m_pos;
+        if (end > start && m_pos < m_text.size() && m_text[m_pos] == u'\n' && m_text[end - 1] == u'\r')
+            --end;
+        else if (m_pos == m_text.size() && end > start && m_text[end - 1] == u'\r')
+            --end;
+        text = m_text.sliced(start, end - start).toString();
+        return finishField();
+    }
+
+    // Reads a quoted field and what follows its closing quote up to the separator.
+    bool quoted(QString& text, bool& unclosed)
+    {
+        ++m_pos;
+        for (;;) {
+            if (m_pos >= m_text.size()) {
+                unclosed = true;
+                return true;
+            }
+            const QChar c = m_text[m_pos++];
+            if (c == u'"') {
+                if (m_pos < m_text.size() && m_text[m_pos] == u'"') {
+                    text += c;
+                    ++m_pos;
+                    continue;
+                }
+                break;
+            }
+            if (c == u'\n')
+                ++m_line;
+            text += c;
+        }
+        // Anything between the closing quote and the separator belongs to the field.
+        QString rest;
+        const bool ended = plain(rest);
+        text += rest;
+        return ended;
+    }
+
+    // Steps over the separator that ends a field; true when it ends the record.
+    bool finishField()
+    {
+        if (m_pos >= m_text.size())
+            return true;
+        const bool newline = m_text[m_pos] == u'\n';
+        ++m_pos;
+        if (newline)
+            ++m_line;
+        return newline;
+    }
+
+    QStringView m_text;
+    qsizetype m_pos = 0;
+    int m_line = 1;
+};
+
+bool isBlankRecord(const Record& record)
+{
+    return std::all_of(record.fields.begin(), record.fields.end(), [](const Field& f) { return f.text.trimmed().isEmpty(); });
+}
+
+// The header names the fields, so its ticket field is a word; a file may also start
+// straight with its first stop.
+bool isHeader(const Record& record)
+{
+    if (record.fields.front().text.trimmed() == NameHeader)
+        return true;
+    if (record.fields.size() < 2)
+        return false;
+    const QString ticket = record.fields[1].text.trimmed();
+    return !ticket.isEmpty() && !std::any_of(ticket.begin(), ticket.end(), [](QChar c) { return c.isDigit(); });
+}
+
+class RowReader {
+public:
+    RowReader(Parsed& parsed) : m_parsed(parsed) {}
+
+    void read(const Record& record)
+    {
+        FareRow& row = m_parsed.rows.emplace_back();
+        const int stop = int(m_parsed.rows.size());
+        const std::vector<Field>& fields = record.fields;
+        row.StopName = fields[0].text;
+        for (std::size_t i = 1; i < fields.size(); ++i) {
+            const int field = int(i + 1);
+            if (field > FieldCount) {
+                tooMany(record, stop);
+                break;
+            }
+            std::int16_t& target = field == 2 ? row.TicketNumber : row.Columns[std::size_t(field - 2)];
+            target = number(fields[i], stop, field);
+        }
+    }
+
+private:
+    void problem(QString what, int stop, int line, int field)
+    {
+        m_parsed.problems.push_back(
+            FareFile::Problem{std::move(what), stop, -1, field >= 3 && field <= FieldCount ? field - 2 : 0, line, field});
+    }
+
+    std::int16_t number(const Field& cell, int stop, int field)
+    {
+        const QString text = cell.text.trimmed();
+        if (text.isEmpty())
+            return 0;
+        bool ok = false;
+        const qlonglong value = text.toLongLong(&ok);
+        if (!ok) {
+            problem(QStringLiteral("「%1」は整数ではありません。").arg(text), stop, cell.line, field);
+            return 0;
+        }
+        if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max()) {
+            problem(QStringLiteral("%1は16ビットの範囲(-32768～32767)を超えています。").arg(text), stop, cell.line, field);
+            return 0;
+        }
+        return std::int16_t(value);
+    }
+
+    // Cells beyond the last column are a problem unless every one of them is empty.
+    void tooMany(const Record& record, int stop)
+    {
+        for (std::size_t i = FieldCount; i < record.fields.size(); ++i) {
+            if (!record.fields[i].text.trimmed().isEmpty()) {
+                problem(QStringLiteral("欄が多すぎます(%1欄、最大%2欄: 停留所名、整理券番号、列1～列%3)。")
+                            .arg(record.fields.size())
+                            .arg(FieldCount)
+                            .arg(FareFile::ColumnCount),
+                        stop, record.fields[i].line, int(i + 1));
+                return;
+            }
+        }
+    }
+
+    Parsed& m_parsed;
+};
+
+// The table's own problems (names, the number of stops) placed on the lines of the rows.
+void addTableProblems(Parsed& parsed, const std::vector<int>& lines)
+{
+    for (FareFile::Problem problem : FareFile::check(parsed.rows)) {
+        const int stop = problem.record == 0 ? FareFile::MaxRows + 1 : problem.record;
+        problem.line = lines[std::size_t(stop - 1)];
+        problem.field = problem.record == 0 ? 0 : 1;
+        parsed.problems.push_back(std::move(problem));
+    }
+}
+
+QString quoted(const QString& text)
+{
+    const bool needsQuotes = text.contains(u',') || text.contains(u'"') || text.contains(u'\n')
+        || text.contains(u'\r') || (!text.isEmpty() && (text.front().isSpace() || text.back().isSpace()));
+    if (!needsQuotes)
+        return text;
+    QString inner = text;
+    inner.replace(QStringLiteral("\""), QStringLiteral("\"\""));
+    return QLatin1Char('"') + inner + QLatin1Char('"');
+}
+
+} // namespace
+
+Parsed parse(QByteArrayView bytes)
+{
+    Parsed parsed;
+    const TextEncoding::Kind kind = TextEncoding::detect(bytes);
+    parsed.encoding = TextEncoding::name(kind);
+    const QString text = TextEncoding::decode(bytes, kind);
+    Splitter splitter(text);
+    RowReader reader(parsed);
+    std::vector<int> lines;
+    bool first = true;
+    while (!splitter.atEnd()) {
+        bool unclosed = false;
+        const Record record = splitter.next(unclosed);
+        if (unclosed)
+            parsed.problems.push_back(FareFile::Problem{QStringLiteral("引用符(\")が閉じられないままファイルが終わっています。"),
+                                                        int(parsed.rows.size()) + 1, -1, 0, record.line,
+                                                        int(record.fields.size())});
+        if (isBlankRecord(record))
+            continue;
+        if (std::exchange(first, false) && isHeader(record))
+            continue;
+        reader.read(record);
+        lines.push_back(record.line);
+    }
+    addTableProblems(parsed, lines);
+    return parsed;
+}
+
+QByteArray write(const std::vector<FareRow>& rows, bool cp932)
+{
+    QString text;
+    text.reserve(qsizetype(rows.size() + 1) * (FieldCount * 4 + 16));
+    text += NameHeader + QLatin1Char(',') + TicketHeader;
+    for (int k = 1; k <= FareFile::ColumnCount; ++k)
+        text += QStringLiteral(",列") + QString::number(k);
+    text += QStringLiteral("\r\n");
+    for (const FareRow& row : rows) {
+        text += quoted(row.StopName);
+        text += QLatin1Char(',') + QString::number(row.TicketNumber);
+        for (int k = 1; k <= FareFile::ColumnCount; ++k)
+            text += QLatin1Char(',') + QString::number(row.Columns[std::size_t(k)]);
+        text += QStringLiteral("\r\n");
+    }
+    if (cp932)
+        return Cp932::fromUnicode(text);
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+} // namespace FareCsv
