@@ -51,6 +51,14 @@ QString decode(QByteArrayView bytes, Kind kind)
     return {};
 }
 
+bool decodesCleanly(QByteArrayView bytes, Kind kind)
+{
+    // Code page 932 has no form for U+FFFD, so it only stands for bytes it cannot read.
+    if (kind == Kind::Cp932)
+        return !Cp932::toUnicode(bytes).contains(QChar(QChar::ReplacementCharacter));
+    return isValidUtf8(withoutBom(bytes));
+}
+
 QString name(Kind kind)
 {
     switch (kind) {

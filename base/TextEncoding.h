@@ -18,6 +18,9 @@ QByteArrayView withoutBom(QByteArrayView bytes);
 // become U+FFFD.
 QString decode(QByteArrayView bytes, Kind kind);
 
+// True when every byte belongs to a character of that kind, so decoding loses nothing.
+bool decodesCleanly(QByteArrayView bytes, Kind kind);
+
 // "CP932", "UTF-8", "UTF-8 (BOM)".
 QString name(Kind kind);
 

@@ -225,7 +225,7 @@ Parsed parse(QByteArrayView bytes)
     const QString text = TextEncoding::decode(bytes, kind);
     Splitter splitter(text);
     RowReader reader(parsed);
-    std::vector<int> lines;
+    std::vector<int>& lines = parsed.lines;
     bool first = true;
     while (!splitter.atEnd()) {
         bool unclosed = false;
@@ -243,6 +243,18 @@ Parsed parse(QByteArrayView bytes)
     }
     addTableProblems(parsed, lines);
     return parsed;
+}
+
+std::vector<FareFile::Problem> review(const Parsed& parsed)
+{
+    std::vector<FareFile::Problem> problems = FareFile::review(parsed.rows);
+    for (FareFile::Problem& problem : problems) {
+        if (problem.record > 0 && problem.record <= int(parsed.lines.size())) {
+            problem.line = parsed.lines[std::size_t(problem.record - 1)];
+            problem.field = problem.column > 0 ? problem.column + 2 : 0;
+        }
+    }
+    return problems;
 }
 
 QByteArray write(const std::vector<FareRow>& rows, bool cp932)

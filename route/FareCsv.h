@@ -21,11 +21,15 @@ struct Parsed {
     // it is, record the stop and column the fare column.
     std::vector<FareFile::Problem> problems;
     QString encoding; // "UTF-8", "UTF-8 (BOM)", "CP932"
+    std::vector<int> lines; // the line where each row starts, for rows[i] at lines[i]
 
     bool ok() const { return problems.empty(); }
 };
 
 Parsed parse(QByteArrayView bytes);
+
+// FareFile::review of the parsed rows, each note on the line and field of its cell.
+std::vector<FareFile::Problem> review(const Parsed& parsed);
 
 QByteArray write(const std::vector<FareRow>& rows, bool cp932 = false);
 

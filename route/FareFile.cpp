@@ -1,10 +1,10 @@
 #include "route/FareFile.h"
 
 #include "base/Cp932.h"
+#include "base/FileWrite.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 #include <algorithm>
 #include <limits>
@@ -196,18 +196,19 @@ std::vector<Problem> review(const std::vector<FareRow>& rows)
 {
     std::vector<Problem> problems;
     if (rows.size() < 2)
-        problems.push_back(Problem{QStringLiteral("停留所が%1つしかありません(区間を選べるのは2つ以上のときです)。")
+        problems.push_back(Problem{QStringLiteral("停留所の数が%1です(始めの区間を選べるのは2つ以上のときです)。")
                                        .arg(rows.size())});
-    std::array<bool, ColumnCount + 1> issued{};
+    // A column that has shown a fare keeps showing one: its passengers are on board.
+    std::array<bool, ColumnCount + 1> charged{};
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const FareRow& row = rows[i];
-        if (row.TicketNumber >= 1 && row.TicketNumber <= ColumnCount)
-            issued[std::size_t(row.TicketNumber)] = true;
         for (int k = 1; k <= ColumnCount; ++k) {
-            if (issued[std::size_t(k)] && row.Columns[std::size_t(k)] == -1)
+            const std::int16_t value = rows[i].Columns[std::size_t(k)];
+            if (value > 0)
+                charged[std::size_t(k)] = true;
+            else if (value == -1 && charged[std::size_t(k)])
                 problems.push_back(Problem{
-                    QStringLiteral("整理券番号%1はこの停留所までに発行済みなのに運賃が-1です。").arg(k), int(i + 1), -1,
-                    k});
+                    QStringLiteral("列%1は前の停留所で運賃を示したのに、ここで-1(その整理券の人はいない)になっています。").arg(k),
+                    int(i + 1), -1, k});
         }
     }
     return problems;
@@ -238,15 +239,7 @@ std::optional<QString> writeFile(const QString& path, const std::vector<FareRow>
     const Encoded encoded = encode(rows);
     if (!encoded.ok())
         return encoded.problems.front().what;
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        return QStringLiteral("%1 は通常のファイルではありません。").arg(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return QStringLiteral("%1 を書き込めません: %2").arg(path, file.errorString());
-    if (file.write(encoded.bytes) != encoded.bytes.size() || !file.commit())
-        return QStringLiteral("%1 を書き込めません: %2").arg(path, file.errorString());
-    return std::nullopt;
+    return FileWrite::replace(path, encoded.bytes);
 }
 
 } // namespace FareFile

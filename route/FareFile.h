@@ -65,8 +65,8 @@ Encoded encode(const std::vector<FareRow>& rows);
 std::vector<Problem> check(const std::vector<FareRow>& rows);
 
 // Things a table can be stored with but that the board shows oddly: fewer than two
-// stops (no starting section can be chosen), and -1 in the column of a ticket number
-// already issued at that stop.
+// stops (no starting section can be chosen), and -1 (no passenger holds this ticket)
+// in a column that showed a fare at an earlier stop, where a fare is expected.
 std::vector<Problem> review(const std::vector<FareRow>& rows);
 
 // Writes the encoded rows to a new file beside path and replaces path only when the new

@@ -1,11 +1,11 @@
 #include "sound/TapeFile.h"
 
 #include "base/Cp932.h"
+#include "base/FileWrite.h"
 #include "base/TextEncoding.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace TapeFile {
 
@@ -242,13 +242,7 @@ std::optional<QString> writeFile(const QString& path, const std::vector<mdlQ_Tap
     const QByteArray bytes = encode(entries, Encoding::Cp932, &problems);
     if (!problems.empty())
         return QStringLiteral("%1行目: %2").arg(problems.front().line).arg(problems.front().what);
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile())
-        return QStringLiteral("%1 は通常のファイルではありません。").arg(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return QStringLiteral("%1 を書き込めません: %2").arg(path, file.errorString());
-    return std::nullopt;
+    return FileWrite::replace(path, bytes);
 }
 
 } // namespace TapeFile

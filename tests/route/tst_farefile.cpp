@@ -259,11 +259,12 @@ private slots:
         QTest::addColumn<int>("record");
         QTest::addColumn<int>("column");
         QTest::newRow("one stop") << std::vector<FareRow>{rowOf(QStringLiteral("駅"), 1)} << 0 << 0;
-        QTest::newRow("-1 for an issued ticket")
-            << std::vector<FareRow>{rowOf(QStringLiteral("A"), 1, {{2, -1}}), rowOf(QStringLiteral("B"), 2, {{1, -1}})}
-            << 2 << 1;
-        QTest::newRow("-1 for the ticket of the stop itself")
-            << std::vector<FareRow>{rowOf(QStringLiteral("A"), 1), rowOf(QStringLiteral("B"), 3, {{3, -1}})} << 2 << 3;
+        QTest::newRow("no stops") << std::vector<FareRow>{} << 0 << 0;
+        QTest::newRow("-1 after a fare")
+            << std::vector<FareRow>{rowOf(QStringLiteral("A"), 1), rowOf(QStringLiteral("B"), 2, {{1, 170}}),
+                                    rowOf(QStringLiteral("C"), 3, {{1, 0}, {2, 170}}),
+                                    rowOf(QStringLiteral("D"), 4, {{1, -1}, {2, 190}})}
+            << 4 << 1;
     }
     void review()
     {
@@ -276,11 +277,18 @@ private slots:
         QCOMPARE(problems.front().column, column);
     }
 
-    void reviewAcceptsMinusOneForTicketsNotIssuedYet()
+    // -1 marks a ticket number that no passenger holds: before it is issued, or for a
+    // stop where no one boards.
+    void reviewAcceptsMinusOneWhereNoPassengerHoldsTheTicket()
     {
         const std::vector<FareRow> rows{rowOf(QStringLiteral("A"), 1, {{1, 0}, {2, -1}, {3, -1}}),
-                                        rowOf(QStringLiteral("B"), 2, {{1, 170}, {2, 0}, {3, -1}})};
+                                        rowOf(QStringLiteral("B"), 2, {{1, 170}, {2, -1}, {3, -1}}),
+                                        rowOf(QStringLiteral("C"), 3, {{1, 190}, {2, -1}, {3, 0}})};
         QVERIFY(FareFile::review(rows).empty());
+        for (const char* route : {"7", "12", "25"}) {
+            const QString path = QStringLiteral(RUVANO_SOURCE_DIR "/data/samples/%1.hy3").arg(QLatin1String(route));
+            QVERIFY2(FareFile::review(FareFile::readFile(path).rows).empty(), route);
+        }
     }
 };
 
