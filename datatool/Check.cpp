@@ -13,11 +13,12 @@ namespace DataTool {
 
 namespace {
 
-// A list of announcements has three fields a line; a fare table has up to 152.
+// A list of announcements has three fields a line; a fare table has up to 152 and
+// starts with its header.
 bool looksLikeFareTable(const QByteArray& bytes)
 {
-    const QByteArray firstLine = bytes.left(bytes.indexOf('\n'));
-    return firstLine.count(',') > 2;
+    const QString firstLine = TextEncoding::decode(bytes.left(bytes.indexOf('\n')), TextEncoding::detect(bytes));
+    return firstLine.count(QLatin1Char(',')) > 2 || firstLine.startsWith(QStringLiteral("停留所名"));
 }
 
 // Prints the problems and the summary line; the exit status.

@@ -16,6 +16,23 @@ QString outputOf(const Arguments& arguments)
     return arguments.output.isEmpty() ? defaultOutput(arguments.command, arguments.input) : arguments.output;
 }
 
+// Reads the input of a converting command; nothing (the reason printed) when it cannot
+// be read or when the output would overwrite it.
+std::optional<QByteArray> inputOf(const Arguments& arguments)
+{
+    const QString output = outputOf(arguments);
+    if (const std::optional<QString> refusal = outputIsInput(arguments.input, output)) {
+        printError(output, *refusal);
+        return std::nullopt;
+    }
+    Input input = readInput(arguments.input);
+    if (input.error) {
+        printError(arguments.input, *input.error);
+        return std::nullopt;
+    }
+    return std::move(input.bytes);
+}
+
 // Writes the bytes and says so; the exit status.
 int finish(const Arguments& arguments, const QByteArray& bytes, const QString& note)
 {
@@ -55,31 +72,27 @@ std::vector<DataProblem> unencodable(const QString& text)
 // are neither UTF-8 nor code page 932 and converting would lose them.
 std::optional<QString> tapeText(const Arguments& arguments, TextEncoding::Kind& kind)
 {
-    const Input input = readInput(arguments.input);
-    if (input.error) {
-        printError(arguments.input, *input.error);
+    const std::optional<QByteArray> input = inputOf(arguments);
+    if (!input)
         return std::nullopt;
-    }
-    kind = TextEncoding::detect(input.bytes);
-    if (!TextEncoding::decodesCleanly(input.bytes, kind)) {
-        std::vector<DataProblem> problems = TapeFile::check(input.bytes);
+    kind = TextEncoding::detect(*input);
+    if (!TextEncoding::decodesCleanly(*input, kind)) {
+        std::vector<DataProblem> problems = TapeFile::check(*input);
         printProblems(arguments.input, problems, Place::Text);
         printError(arguments.input, QStringLiteral("%1として読めないバイトがあるので変換しません。").arg(TextEncoding::name(kind)));
         return std::nullopt;
     }
-    return TextEncoding::decode(input.bytes, kind);
+    return TextEncoding::decode(*input, kind);
 }
 
 } // namespace
 
 int toCsv(const Arguments& arguments)
 {
-    const Input input = readInput(arguments.input);
-    if (input.error) {
-        printError(arguments.input, *input.error);
+    const std::optional<QByteArray> input = inputOf(arguments);
+    if (!input)
         return 1;
-    }
-    const FareFile::ReadResult read = FareFile::read(input.bytes);
+    const FareFile::ReadResult read = FareFile::read(*input);
     if (!read.ok()) {
         printProblems(arguments.input, {*read.error}, Place::Binary);
         return 1;
@@ -95,12 +108,10 @@ int toCsv(const Arguments& arguments)
 
 int fromCsv(const Arguments& arguments)
 {
-    const Input input = readInput(arguments.input);
-    if (input.error) {
-        printError(arguments.input, *input.error);
+    const std::optional<QByteArray> input = inputOf(arguments);
+    if (!input)
         return 1;
-    }
-    const FareCsv::Parsed parsed = FareCsv::parse(input.bytes);
+    const FareCsv::Parsed parsed = FareCsv::parse(*input);
     if (!parsed.ok()) {
         printProblems(arguments.input, parsed.problems, Place::Text);
         printError(arguments.input, QStringLiteral("%1件の問題があるので書きません。").arg(parsed.problems.size()));

@@ -55,12 +55,19 @@ QString defaultOutput(Command command, const QString& input)
     }
 }
 
-std::optional<QString> writeOutput(const QString& input, const QString& output, const QByteArray& bytes)
+std::optional<QString> outputIsInput(const QString& input, const QString& output)
 {
     const QFileInfo in(input);
     const QFileInfo out(output);
     if (out.exists() && out.canonicalFilePath() == in.canonicalFilePath())
-        return QStringLiteral("%1 は入力ファイルそのものです(入力は上書きしません)。-o で別の名前を指定して下さい。").arg(output);
+        return QStringLiteral("入力ファイルそのものです(入力は上書きしません)。-o で別の名前を指定して下さい。");
+    return std::nullopt;
+}
+
+std::optional<QString> writeOutput(const QString& input, const QString& output, const QByteArray& bytes)
+{
+    if (std::optional<QString> refusal = outputIsInput(input, output))
+        return refusal;
     return FileWrite::replace(output, bytes);
 }
 

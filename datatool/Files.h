@@ -22,6 +22,9 @@ Input readInput(const QString& path);
 // 12tp.csv -> 12tp.utf8.csv -> 12tp.csv.
 QString defaultOutput(Command command, const QString& input);
 
+// The reason when output names the input file itself (by any path).
+std::optional<QString> outputIsInput(const QString& input, const QString& output);
+
 // Writes the output; the reason on failure (the output is the input itself, or the
 // write failed).
 std::optional<QString> writeOutput(const QString& input, const QString& output, const QByteArray& bytes);

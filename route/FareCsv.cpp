@@ -242,6 +242,9 @@ Parsed parse(QByteArrayView bytes)
         lines.push_back(record.line);
     }
     addTableProblems(parsed, lines);
+    std::stable_sort(parsed.problems.begin(), parsed.problems.end(), [](const auto& a, const auto& b) {
+        return std::pair(a.line, a.field) < std::pair(b.line, b.field);
+    });
     return parsed;
 }
 

@@ -18,7 +18,7 @@ inline constexpr int FieldCount = 2 + FareFile::ColumnCount; // name, ticket, co
 struct Parsed {
     std::vector<FareRow> rows; // every stop row; a cell with a problem reads as 0
     // Every problem, with the line and field (1 name, 2 ticket, 3.. columns 1..) where
-    // it is, record the stop and column the fare column.
+    // it is, record the stop and column the fare column; in the order of the file.
     std::vector<FareFile::Problem> problems;
     QString encoding; // "UTF-8", "UTF-8 (BOM)", "CP932"
     std::vector<int> lines; // the line where each row starts, for rows[i] at lines[i]
