@@ -5,6 +5,8 @@
 
 #include <QStringView>
 #include <algorithm>
+#include <charconv>
+#include <deque>
 #include <limits>
 #include <utility>
 
@@ -16,7 +18,7 @@ const QString NameHeader = QStringLiteral("停留所名");
 const QString TicketHeader = QStringLiteral("整理券番号");
 
 struct Field {
-    QString text;
+    QStringView text;
     int line = 0;
 };
 
@@ -27,58 +29,61 @@ struct Record {
 };
 
 // Splits CSV text into records: fields separated by commas, a field in double quotes
-// may hold commas, line breaks and doubled quotes; lines end in LF or CR LF.
+// may hold commas, line breaks and doubled quotes; lines end in LF or CR LF. Fields are
+// views into the text, or into the splitter's own copies of quoted fields that held
+// doubled quotes, which last until the next record is read.
 class Splitter {
 public:
     explicit Splitter(QStringView text) : m_text(text) {}
 
     bool atEnd() const { return m_pos >= m_text.size(); }
-    int line() const { return m_line; }
 
-    // The next record; unclosed is set when a quoted field runs to the end of the text.
-    Record next(bool& unclosed)
+    // Reads the next record into record; unclosed is set when a quoted field runs to the
+    // end of the text.
+    void next(Record& record, bool& unclosed)
     {
-        Record record;
+        record.fields.clear();
         record.line = m_line;
+        m_copies.clear();
         for (;;) {
-            Field field{QString(), m_line};
+            Field field{QStringView(), m_line};
             const bool ended = m_pos < m_text.size() && m_text[m_pos] == u'"' ? quoted(field.text, unclosed)
                                                                                : plain(field.text);
-            record.fields.push_back(std::move(field));
+            record.fields.push_back(field);
             if (ended)
-                return record;
+                return;
         }
     }
 
 private:
     // Reads a plain field; true when the record ends after it.
-    bool plain(QString& text)
+    bool plain(QStringView& text)
     {
         const qsizetype start = m_pos;
         while (m_pos < m_text.size() && m_text[m_pos] != u',' && m_text[m_pos] != u'\n')
             ++m_pos;
         qsizetype end = m_pos;
-        if (end > start && m_pos < m_text.size() && m_text[m_pos] == u'\n' && m_text[end - 1] == u'\r')
+        if (end > start && m_text[end - 1] == u'\r' && (m_pos == m_text.size() || m_text[m_pos] == u'\n'))
             --end;
-        else if (m_pos == m_text.size() && end > start && m_text[end - 1] == u'\r')
-            --end;
-        text = m_text.sliced(start, end - start).toString();
+        text = m_text.sliced(start, end - start);
         return finishField();
     }
 
     // Reads a quoted field and what follows its closing quote up to the separator.
-    bool quoted(QString& text, bool& unclosed)
+    bool quoted(QStringView& text, bool& unclosed)
     {
-        ++m_pos;
+        const qsizetype start = ++m_pos;
+        bool doubled = false;
         for (;;) {
             if (m_pos >= m_text.size()) {
                 unclosed = true;
+                text = m_text.sliced(start);
                 return true;
             }
             const QChar c = m_text[m_pos++];
             if (c == u'"') {
                 if (m_pos < m_text.size() && m_text[m_pos] == u'"') {
-                    text += c;
+                    doubled = true;
                     ++m_pos;
                     continue;
                 }
@@ -86,12 +91,19 @@ private:
             }
             if (c == u'\n')
                 ++m_line;
-            text += c;
         }
+        const QStringView inside = m_text.sliced(start, m_pos - 1 - start);
         // Anything between the closing quote and the separator belongs to the field.
-        QString rest;
+        QStringView rest;
         const bool ended = plain(rest);
-        text += rest;
+        if (!doubled && rest.isEmpty()) {
+            text = inside;
+            return ended;
+        }
+        QString copy = inside.toString();
+        copy.replace(QStringLiteral("\"\""), QStringLiteral("\""));
+        m_copies.push_back(copy + rest.toString());
+        text = m_copies.back();
         return ended;
     }
 
@@ -110,11 +122,13 @@ private:
     QStringView m_text;
     qsizetype m_pos = 0;
     int m_line = 1;
+    std::deque<QString> m_copies;
 };
 
 bool isBlankRecord(const Record& record)
 {
-    return std::all_of(record.fields.begin(), record.fields.end(), [](const Field& f) { return f.text.trimmed().isEmpty(); });
+    return std::all_of(record.fields.begin(), record.fields.end(),
+                       [](const Field& f) { return f.text.trimmed().isEmpty(); });
 }
 
 // The header names the fields, so its ticket field is a word; a file may also start
@@ -125,20 +139,47 @@ bool isHeader(const Record& record)
         return true;
     if (record.fields.size() < 2)
         return false;
-    const QString ticket = record.fields[1].text.trimmed();
+    const QStringView ticket = record.fields[1].text.trimmed();
     return !ticket.isEmpty() && !std::any_of(ticket.begin(), ticket.end(), [](QChar c) { return c.isDigit(); });
+}
+
+enum class NumberRead { Ok, NotInteger, OutOfRange };
+
+// A decimal integer with an optional sign and blanks around it; empty reads as 0.
+NumberRead readNumber(QStringView text, std::int16_t& value)
+{
+    text = text.trimmed();
+    value = 0;
+    if (text.isEmpty())
+        return NumberRead::Ok;
+    const bool negative = text.front() == u'-';
+    if (negative || text.front() == u'+')
+        text = text.sliced(1);
+    if (text.isEmpty())
+        return NumberRead::NotInteger;
+    qint64 magnitude = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return NumberRead::NotInteger;
+        magnitude = std::min<qint64>(magnitude * 10 + (c.unicode() - u'0'), 1 << 20);
+    }
+    const qint64 signedValue = negative ? -magnitude : magnitude;
+    if (signedValue < std::numeric_limits<std::int16_t>::min() || signedValue > std::numeric_limits<std::int16_t>::max())
+        return NumberRead::OutOfRange;
+    value = std::int16_t(signedValue);
+    return NumberRead::Ok;
 }
 
 class RowReader {
 public:
-    RowReader(Parsed& parsed) : m_parsed(parsed) {}
+    explicit RowReader(Parsed& parsed) : m_parsed(parsed) {}
 
     void read(const Record& record)
     {
         FareRow& row = m_parsed.rows.emplace_back();
         const int stop = int(m_parsed.rows.size());
         const std::vector<Field>& fields = record.fields;
-        row.StopName = fields[0].text;
+        row.StopName = fields[0].text.toString();
         for (std::size_t i = 1; i < fields.size(); ++i) {
             const int field = int(i + 1);
             if (field > FieldCount) {
@@ -146,7 +187,7 @@ public:
                 break;
             }
             std::int16_t& target = field == 2 ? row.TicketNumber : row.Columns[std::size_t(field - 2)];
-            target = number(fields[i], stop, field);
+            number(fields[i], target, stop, field);
         }
     }
 
@@ -157,22 +198,19 @@ private:
             FareFile::Problem{std::move(what), stop, -1, field >= 3 && field <= FieldCount ? field - 2 : 0, line, field});
     }
 
-    std::int16_t number(const Field& cell, int stop, int field)
+    void number(const Field& cell, std::int16_t& target, int stop, int field)
     {
-        const QString text = cell.text.trimmed();
-        if (text.isEmpty())
-            return 0;
-        bool ok = false;
-        const qlonglong value = text.toLongLong(&ok);
-        if (!ok) {
-            problem(QStringLiteral("「%1」は整数ではありません。").arg(text), stop, cell.line, field);
-            return 0;
+        switch (readNumber(cell.text, target)) {
+        case NumberRead::Ok:
+            return;
+        case NumberRead::NotInteger:
+            problem(QStringLiteral("「%1」は整数ではありません。").arg(cell.text.trimmed()), stop, cell.line, field);
+            return;
+        case NumberRead::OutOfRange:
+            problem(QStringLiteral("%1は16ビットの範囲(-32768～32767)を超えています。").arg(cell.text.trimmed()), stop,
+                    cell.line, field);
+            return;
         }
-        if (value < std::numeric_limits<std::int16_t>::min() || value > std::numeric_limits<std::int16_t>::max()) {
-            problem(QStringLiteral("%1は16ビットの範囲(-32768～32767)を超えています。").arg(text), stop, cell.line, field);
-            return 0;
-        }
-        return std::int16_t(value);
     }
 
     // Cells beyond the last column are a problem unless every one of them is empty.
@@ -215,6 +253,20 @@ QString quoted(const QString& text)
     return QLatin1Char('"') + inner + QLatin1Char('"');
 }
 
+// Text in the file's encoding; the numbers and separators are ASCII in both.
+QByteArray encoded(const QString& text, bool cp932)
+{
+    return cp932 ? Cp932::fromUnicode(text) : text.toUtf8();
+}
+
+void appendNumber(QByteArray& bytes, std::int16_t value)
+{
+    char digits[8];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    bytes.append(',');
+    bytes.append(digits, end - digits);
+}
+
 } // namespace
 
 Parsed parse(QByteArrayView bytes)
@@ -227,9 +279,10 @@ Parsed parse(QByteArrayView bytes)
     RowReader reader(parsed);
     std::vector<int>& lines = parsed.lines;
     bool first = true;
+    Record record;
     while (!splitter.atEnd()) {
         bool unclosed = false;
-        const Record record = splitter.next(unclosed);
+        splitter.next(record, unclosed);
         if (unclosed)
             parsed.problems.push_back(FareFile::Problem{QStringLiteral("引用符(\")が閉じられないままファイルが終わっています。"),
                                                         int(parsed.rows.size()) + 1, -1, 0, record.line,
@@ -262,22 +315,20 @@ std::vector<FareFile::Problem> review(const Parsed& parsed)
 
 QByteArray write(const std::vector<FareRow>& rows, bool cp932)
 {
-    QString text;
-    text.reserve(qsizetype(rows.size() + 1) * (FieldCount * 4 + 16));
-    text += NameHeader + QLatin1Char(',') + TicketHeader;
+    QByteArray bytes = cp932 ? QByteArray() : QByteArray("\xEF\xBB\xBF");
+    bytes.reserve(qsizetype(rows.size() + 1) * (FieldCount * 5 + 48));
+    QString header = NameHeader + QLatin1Char(',') + TicketHeader;
     for (int k = 1; k <= FareFile::ColumnCount; ++k)
-        text += QStringLiteral(",列") + QString::number(k);
-    text += QStringLiteral("\r\n");
+        header += QStringLiteral(",列") + QString::number(k);
+    bytes += encoded(header, cp932) + "\r\n";
     for (const FareRow& row : rows) {
-        text += quoted(row.StopName);
-        text += QLatin1Char(',') + QString::number(row.TicketNumber);
+        bytes += encoded(quoted(row.StopName), cp932);
+        appendNumber(bytes, row.TicketNumber);
         for (int k = 1; k <= FareFile::ColumnCount; ++k)
-            text += QLatin1Char(',') + QString::number(row.Columns[std::size_t(k)]);
-        text += QStringLiteral("\r\n");
+            appendNumber(bytes, row.Columns[std::size_t(k)]);
+        bytes += "\r\n";
     }
-    if (cp932)
-        return Cp932::fromUnicode(text);
-    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+    return bytes;
 }
 
 } // namespace FareCsv

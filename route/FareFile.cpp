@@ -103,18 +103,19 @@ Problem nameProblem(const FareRow& row, int record)
                            .arg(row.StopName.mid(at, width)),
                        record};
     }
-    const qsizetype bytes = Cp932::byteLength(row.StopName);
+    // A character takes at most two bytes, so only long names need measuring.
+    const qsizetype bytes = 2 * row.StopName.size() > MaxNameBytes ? Cp932::byteLength(row.StopName) : 0;
     if (bytes > MaxNameBytes)
         return Problem{QStringLiteral("停留所名が長すぎます(%1バイト、最大%2バイト)。").arg(bytes).arg(MaxNameBytes),
                        record};
     return Problem{};
 }
 
-void appendInt16(QByteArray& bytes, std::int16_t value)
+// Writes one little-endian value at out and moves out past it.
+void put(char*& out, std::int16_t value)
 {
-    char le[2];
-    qToLittleEndian(value, le);
-    bytes.append(le, 2);
+    qToLittleEndian(value, out);
+    out += 2;
 }
 
 } // namespace
@@ -220,16 +221,22 @@ Encoded encode(const std::vector<FareRow>& rows)
     encoded.problems = check(rows);
     if (!encoded.ok())
         return encoded;
-    QByteArray& bytes = encoded.bytes;
-    bytes.reserve(2 + qsizetype(rows.size()) * (FixedRecordBytes + 32));
-    appendInt16(bytes, std::int16_t(rows.size()));
+    std::vector<QByteArray> names;
+    names.reserve(rows.size());
+    qsizetype size = 2;
     for (const FareRow& row : rows) {
-        const QByteArray name = Cp932::fromUnicode(row.StopName);
-        appendInt16(bytes, std::int16_t(quint16(name.size())));
-        bytes += name;
-        appendInt16(bytes, row.TicketNumber);
+        names.push_back(Cp932::fromUnicode(row.StopName));
+        size += FixedRecordBytes + names.back().size();
+    }
+    encoded.bytes.resize(size);
+    char* out = encoded.bytes.data();
+    put(out, std::int16_t(rows.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        put(out, std::int16_t(quint16(names[i].size())));
+        out = std::copy(names[i].cbegin(), names[i].cend(), out);
+        put(out, rows[i].TicketNumber);
         for (int k = 1; k <= ColumnCount; ++k)
-            appendInt16(bytes, row.Columns[std::size_t(k)]);
+            put(out, rows[i].Columns[std::size_t(k)]);
     }
     return encoded;
 }
