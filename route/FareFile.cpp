@@ -88,12 +88,17 @@ std::optional<ReadResult> refusedCount(std::int16_t count)
 // The bytes a file with this count can use: a record holds at most a 65535-byte name.
 qint64 longestFile(std::int16_t count)
 {
-    return 2 + qint64(std::max<int>(count, 0)) * (FixedRecordBytes + std::numeric_limits<quint16>::max());
+    return 2 + qint64(count) * (FixedRecordBytes + std::numeric_limits<quint16>::max());
 }
 
 Problem nameProblem(const FareRow& row, int record)
 {
     const qsizetype at = Cp932::firstUnencodable(row.StopName);
+    if (at >= 0 && row.StopName.at(at) == QChar(QChar::ReplacementCharacter))
+        return Problem{QStringLiteral("停留所名「%1」の%2文字目はシフトJIS(コードページ932)として読めないバイトでした。")
+                           .arg(row.StopName)
+                           .arg(QStringView(row.StopName).first(at).toUcs4().size() + 1),
+                       record};
     if (at >= 0) {
         const int position = int(QStringView(row.StopName).first(at).toUcs4().size()) + 1;
         const qsizetype width = row.StopName.at(at).isHighSurrogate() ? 2 : 1;
@@ -168,8 +173,10 @@ ReadResult readFile(const QString& path)
     QByteArray bytes = file.read(2);
     if (file.error() != QFileDevice::NoError)
         return unreadable();
-    if (bytes.size() == 2) {
-        const qint64 wanted = std::min(longestFile(qFromLittleEndian<qint16>(bytes.constData())), file.size()) - 2;
+    // Only a count the reader accepts needs the records; the rest is refused from the head.
+    const qint16 count = bytes.size() == 2 ? qFromLittleEndian<qint16>(bytes.constData()) : qint16(0);
+    if (count >= 1 && count <= MaxRows) {
+        const qint64 wanted = std::min(longestFile(count), file.size()) - 2;
         if (wanted > 0) {
             const QByteArray body = file.read(wanted);
             if (file.error() != QFileDevice::NoError)

@@ -188,6 +188,8 @@ private slots:
         QTest::newRow("Hangul at 3") << QStringLiteral("駅前한국") << 2 << 2 << QStringLiteral("3文字目「한」");
         QTest::newRow("outside the BMP at 2") << QStringLiteral("東𠮷野家") << 2 << 2 << QStringLiteral("2文字目「𠮷」");
         QTest::newRow("after a surrogate pair") << QStringLiteral("𠮷é") << 2 << 2 << QStringLiteral("1文字目");
+        QTest::newRow("bytes a file held that were not Shift_JIS")
+            << QStringLiteral("駅前") + QChar(QChar::ReplacementCharacter) << 2 << 2 << QStringLiteral("3文字目はシフトJIS(コードページ932)として読めないバイト");
         QTest::newRow("32768 bytes") << QString(16384, QChar(0x4E9C)) << 2 << 2 << QStringLiteral("32768バイト");
         QTest::newRow("302 rows") << QStringLiteral("駅") << 302 << 0 << QStringLiteral("302");
     }
