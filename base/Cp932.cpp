@@ -100,6 +100,25 @@ QByteArray fromUnicode(const QString& text)
     }
 }
 
+qsizetype firstUnencodable(QStringView text)
+{
+    QStringEncoder whole("windows-31j", QStringEncoder::Flag::Stateless);
+    const QByteArray all = whole.encode(text);
+    if (!whole.hasError())
+        return -1;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        if (!isRemappedControl(text[i].unicode())) {
+            QStringEncoder one("windows-31j", QStringEncoder::Flag::Stateless);
+            const QByteArray part = one.encode(text.sliced(i, n));
+            if (one.hasError())
+                return i;
+        }
+        i += n;
+    }
+    return -1;
+}
+
 qsizetype byteLength(const QString& text)
 {
     return fromUnicode(text).size();

@@ -14,6 +14,10 @@ QString toUnicode(QByteArrayView bytes);
 // Characters without a code-page-932 form become '?'.
 QByteArray fromUnicode(const QString& text);
 
+// Index (in UTF-16 units) of the first character without a code-page-932 form, or -1
+// when every character has one.
+qsizetype firstUnencodable(QStringView text);
+
 // Length in bytes of the code-page-932 form of text.
 qsizetype byteLength(const QString& text);
 

@@ -1,11 +1,9 @@
 #include "route/DataIo.h"
 
-#include "base/Cp932.h"
 #include "base/MessageBox.h"
+#include "route/FareFile.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QtEndian>
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -23,10 +21,8 @@ QString RouteFileStem;
 
 namespace {
 
-constexpr int ColumnCount = 150;
 constexpr int FirstColumnField = 3;
-constexpr int LastField = FirstColumnField + ColumnCount - 1; // 152
-constexpr qsizetype FixedRecordBytes = 2 + 2 + 2 * ColumnCount; // 304, without the name
+constexpr int LastField = FirstColumnField + FareFile::ColumnCount - 1; // 152
 
 const QString CrLf = QStringLiteral("\r\n");
 
@@ -59,10 +55,9 @@ QString folderMissingText(const QString& path)
         + QFileInfo(path).absolutePath();
 }
 
-QString unreadableText(const QFile& file)
+QString unreadableText(const QString& reason)
 {
-    return QStringLiteral("指定した系統のデータを読み込めません...") + CrLf + QStringLiteral("  ")
-        + file.errorString();
+    return QStringLiteral("指定した系統のデータを読み込めません...") + CrLf + QStringLiteral("  ") + reason;
 }
 
 QString farePath(const QString& folder, const QString& stem)
@@ -70,59 +65,6 @@ QString farePath(const QString& folder, const QString& stem)
     const bool needsSeparator = !folder.isEmpty() && !folder.endsWith(QLatin1Char('/'));
     return folder + (needsSeparator ? QStringLiteral("/") : QString()) + stem
         + QStringLiteral(".hy3");
-}
-
-// Reads little-endian fields front to back from the bytes of a file.
-class RecordReader {
-public:
-    explicit RecordReader(QByteArrayView bytes) : m_bytes(bytes) {}
-
-    bool has(qsizetype size) const { return m_bytes.size() - m_pos >= size; }
-
-    template <class T>
-    T take()
-    {
-        const T value = qFromLittleEndian<T>(m_bytes.data() + m_pos);
-        m_pos += qsizetype(sizeof(T));
-        return value;
-    }
-
-    QByteArrayView takeBytes(qsizetype size)
-    {
-        const QByteArrayView part = m_bytes.sliced(m_pos, size);
-        m_pos += size;
-        return part;
-    }
-
-private:
-    QByteArrayView m_bytes;
-    qsizetype m_pos = 0;
-};
-
-// Decodes one record; false when the bytes end before the record is complete.
-bool readRecord(RecordReader& reader, FareRow& row)
-{
-    if (!reader.has(2))
-        return false;
-    const auto nameLength = reader.take<quint16>();
-    if (!reader.has(nameLength + FixedRecordBytes - 2))
-        return false;
-    row.StopName = Cp932::toUnicode(reader.takeBytes(nameLength));
-    row.TicketNumber = reader.take<qint16>();
-    for (int k = 1; k <= ColumnCount; ++k)
-        row.Columns[k] = reader.take<qint16>();
-    return true;
-}
-
-// The records of a file, or the message that refuses it.
-struct FareFile {
-    std::vector<FareRow> rows;
-    std::optional<QString> failure;
-};
-
-FareFile refused(QString text)
-{
-    return FareFile{{}, std::move(text)};
 }
 
 // Checks the count against the section; a refusal text, or nothing when it may be read.
@@ -139,51 +81,28 @@ std::optional<QString> checkCount(std::int16_t count, std::int16_t section)
     return std::nullopt;
 }
 
-FareFile parseRecords(QByteArrayView body, std::int16_t count)
+// The message that refuses a read, in the order the load checks: the file, its count
+// against the section, then its records. Nothing when the rows may be stored.
+std::optional<QString> refusalOf(const FareFile::ReadResult& file, const QString& path, std::int16_t section)
 {
-    FareFile result;
-    result.rows.resize(std::size_t(count));
-    RecordReader reader(body);
-    for (int r = 0; r < count; ++r) {
-        if (!readRecord(reader, result.rows[std::size_t(r)]))
-            return refused(truncatedText(r, count));
+    using Failure = FareFile::ReadResult::Failure;
+    switch (file.failure) {
+    case Failure::FolderMissing:
+        return folderMissingText(path);
+    case Failure::FileMissing:
+        return MissingFileText;
+    case Failure::NotRegularFile:
+        return unreadableText(file.error->what);
+    case Failure::Unreadable:
+        return unreadableText(file.systemError);
+    default:
+        break;
     }
-    return result;
-}
-
-// The bytes after the count, in one read; nothing when the read fails.
-std::optional<QByteArray> readBody(QFile& file, std::int16_t count)
-{
-    // A record holds at most a 65535-byte name; nothing past N records is needed.
-    const qint64 longest = qint64(count) * (FixedRecordBytes + std::numeric_limits<quint16>::max());
-    QByteArray body(qsizetype(std::min(longest, file.size() - file.pos())), Qt::Uninitialized);
-    const qint64 got = file.read(body.data(), body.size());
-    if (got < 0)
-        return std::nullopt;
-    body.truncate(qsizetype(got));
-    return body;
-}
-
-// Opens, reads and closes the file in one pass; nothing outside is touched.
-FareFile readFareFile(const QString& path, std::int16_t section)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
-            return refused(folderMissingText(path));
-        return refused(QFileInfo::exists(path) ? unreadableText(file) : MissingFileText);
-    }
-    const QByteArray head = file.read(2);
-    if (file.error() != QFileDevice::NoError)
-        return refused(unreadableText(file));
-    // A file too short to hold the count holds no records.
-    const auto count = head.size() < 2 ? qint16(0) : qFromLittleEndian<qint16>(head.constData());
-    if (const auto refusal = checkCount(count, section))
-        return refused(*refusal);
-    const std::optional<QByteArray> body = readBody(file, count);
-    if (!body)
-        return refused(unreadableText(file));
-    return parseRecords(*body, count);
+    if (const auto refusal = checkCount(file.count, section))
+        return refusal;
+    if (file.failure == Failure::Truncated)
+        return truncatedText(int(file.rows.size()), file.count);
+    return std::nullopt;
 }
 
 // Moves the records into rows 1..N; every row after them is left empty.
@@ -220,9 +139,10 @@ void SetFareField(int row, int field, const std::variant<QString, std::int16_t>&
 
 bool LoadFareFile(const QString& fareFolder, const QString& routeFileStem, std::int16_t section)
 {
-    FareFile file = readFareFile(farePath(fareFolder, routeFileStem), section);
-    if (file.failure) {
-        MessageBox::show(nullptr, *file.failure);
+    const QString path = farePath(fareFolder, routeFileStem);
+    FareFile::ReadResult file = FareFile::readFile(path);
+    if (const auto refusal = refusalOf(file, path, section)) {
+        MessageBox::show(nullptr, *refusal);
         return false;
     }
     storeRows(file.rows);

@@ -1,20 +1,16 @@
 #pragma once
 // The loaded route: the fare table and the position on it, shared by route setting,
 // stepping and presentation. Module-wide state, as the route's data is one per run.
+#include "route/FareRow.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
 #include <variant>
 
-struct FareRow {
-    QString StopName;
-    std::int16_t TicketNumber = 0;
-    std::array<std::int16_t, 151> Columns{}; // 1..150 used; [0] unused
-};
-
 namespace DataIo {
 
-inline constexpr int MaxRows = 301;
+inline constexpr int MaxRows = FareFile::MaxRows;
 
 extern std::array<FareRow, MaxRows + 1> FareTable; // rows 1..301; [0] unused
 extern std::int16_t RowCount;

@@ -1,6 +1,8 @@
 #include "sound/TapeFile.h"
 
 #include "base/Cp932.h"
+#include "base/FileWrite.h"
+#include "base/TextEncoding.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -63,15 +65,86 @@ bool readFlag(const QString& line, qsizetype& pos, std::int16_t& flag)
     return ok;
 }
 
-QList<QByteArray> splitLines(const QByteArray& bytes)
+QList<QByteArrayView> splitLines(QByteArrayView bytes)
 {
-    QList<QByteArray> lines = bytes.split('\n');
-    if (!lines.isEmpty() && lines.last().isEmpty())
-        lines.removeLast();
-    for (QByteArray& line : lines)
+    QList<QByteArrayView> lines;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        const qsizetype newline = bytes.indexOf('\n', start);
+        const qsizetype end = newline < 0 ? bytes.size() : newline;
+        QByteArrayView line = bytes.sliced(start, end - start);
         if (line.endsWith('\r'))
             line.chop(1);
+        lines.append(line);
+        start = end + 1;
+    }
     return lines;
+}
+
+// 0 when both flags read, else the field (2 or 3) of the flag that does not.
+int badFlagField(const QString& line, mdlQ_Tape::TapeEntry& entry)
+{
+    qsizetype pos = 0;
+    entry = {};
+    if (line.trimmed().isEmpty())
+        return 0;
+    entry.text = readField(line, pos);
+    if (!readFlag(line, pos, entry.stepFlag))
+        return 2;
+    return readFlag(line, pos, entry.soundFlag) ? 0 : 3;
+}
+
+struct Decoded {
+    TextEncoding::Kind kind;
+    QList<QByteArrayView> lines;
+};
+
+Decoded linesOf(QByteArrayView bytes)
+{
+    const TextEncoding::Kind kind = TextEncoding::detect(bytes);
+    return Decoded{kind, splitLines(TextEncoding::withoutBom(bytes))};
+}
+
+QString decodeLine(QByteArrayView line, TextEncoding::Kind kind)
+{
+    return TextEncoding::decode(line, kind == TextEncoding::Kind::Cp932 ? kind : TextEncoding::Kind::Utf8);
+}
+
+int characterPosition(const QString& text, qsizetype index)
+{
+    return int(QStringView(text).first(index).toUcs4().size()) + 1;
+}
+
+// A text that the reader would cut at a comma, trim, or take for a quoted one is written
+// in double quotes; the reader then takes everything up to the next double quote.
+bool needsQuotes(const QString& text)
+{
+    return text.contains(QLatin1Char(',')) || text.startsWith(QLatin1Char('"'))
+        || (!text.isEmpty() && (isBlank(text.front()) || isBlank(text.back())));
+}
+
+// The problem that keeps a text from its line in that encoding, or an empty one.
+Problem textProblem(const QString& text, Encoding encoding)
+{
+    if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
+        return Problem{QStringLiteral("文に改行があります(1行に1つの放送です)。")};
+    if (encoding == Encoding::Cp932) {
+        const qsizetype at = Cp932::firstUnencodable(text);
+        if (at >= 0)
+            return Problem{QStringLiteral("%1文字目「%2」はシフトJIS(コードページ932)で表せません。")
+                               .arg(characterPosition(text, at))
+                               .arg(text.mid(at, text.at(at).isHighSurrogate() ? 2 : 1))};
+    }
+    if (needsQuotes(text) && text.contains(QLatin1Char('"')))
+        return Problem{QStringLiteral("コンマや前後の空白のある文に「\"」は書けません。")};
+    return Problem{};
+}
+
+QString lineOf(const mdlQ_Tape::TapeEntry& entry)
+{
+    const QString& text = entry.text;
+    const QString field = needsQuotes(text) ? QLatin1Char('"') + text + QLatin1Char('"') : text;
+    return QStringLiteral("%1,%2,%3\r\n").arg(field).arg(entry.stepFlag).arg(entry.soundFlag);
 }
 
 } // namespace
@@ -87,36 +160,93 @@ QString pathFor(const QString& folder, const QString& route)
 
 bool parseLine(const QString& line, mdlQ_Tape::TapeEntry& entry)
 {
-    qsizetype pos = 0;
-    entry = {};
-    if (line.trimmed().isEmpty())
-        return true;
-    entry.text = readField(line, pos);
-    return readFlag(line, pos, entry.stepFlag) && readFlag(line, pos, entry.soundFlag);
+    return badFlagField(line, entry) == 0;
 }
 
 Result read(const QString& path)
 {
-    Result result;
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return result;
+        return Result{};
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return result;
+        return Result{};
     file.close();
-    const QList<QByteArray> lines = splitLines(bytes);
-    result.count = std::int32_t(lines.size());
-    result.entries.assign(lines.size(), {});
-    for (const QByteArray& line : lines) {
+    return read(bytes);
+}
+
+Result read(QByteArrayView bytes)
+{
+    Result result;
+    const Decoded decoded = linesOf(bytes);
+    result.encoding = decoded.kind == TextEncoding::Kind::Cp932 ? Encoding::Cp932 : Encoding::Utf8;
+    result.byteOrderMark = decoded.kind == TextEncoding::Kind::Utf8Bom;
+    result.count = std::int32_t(decoded.lines.size());
+    result.entries.assign(decoded.lines.size(), {});
+    for (const QByteArrayView line : decoded.lines) {
         ++result.position;
-        if (!parseLine(Cp932::toUnicode(line), result.entries[result.position - 1])) {
+        if (!parseLine(decodeLine(line, decoded.kind), result.entries[result.position - 1])) {
             result.outcome = Outcome::Malformed;
             return result;
         }
     }
     result.outcome = Outcome::Loaded;
     return result;
+}
+
+std::vector<Problem> check(QByteArrayView bytes)
+{
+    std::vector<Problem> problems;
+    const Decoded decoded = linesOf(bytes);
+    const QString invalid = decoded.kind == TextEncoding::Kind::Cp932
+        ? QStringLiteral("シフトJIS(コードページ932)でもUTF-8でもないバイトがあります(%1文字目)。")
+        : QStringLiteral("UTF-8として正しくないバイトがあります(%1文字目)。");
+    for (qsizetype i = 0; i < decoded.lines.size(); ++i) {
+        const int number = int(i + 1);
+        const QString line = decodeLine(decoded.lines[i], decoded.kind);
+        const qsizetype bad = line.indexOf(QChar(QChar::ReplacementCharacter));
+        if (bad >= 0)
+            problems.push_back(Problem{invalid.arg(characterPosition(line, bad)), number, -1, 0, number,
+                                       int(line.first(bad).count(QLatin1Char(','))) + 1});
+        mdlQ_Tape::TapeEntry entry;
+        if (const int field = badFlagField(line, entry))
+            problems.push_back(Problem{QStringLiteral("%1番目の欄が16ビットの整数ではありません(ここで読み込みが止まります)。")
+                                           .arg(field),
+                                       number, -1, 0, number, field});
+    }
+    return problems;
+}
+
+QByteArray encode(const std::vector<mdlQ_Tape::TapeEntry>& entries, Encoding encoding, std::vector<Problem>* problems)
+{
+    QString text;
+    bool refused = false;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        Problem problem = textProblem(entries[i].text, encoding);
+        if (!problem.what.isEmpty()) {
+            refused = true;
+            if (!problems)
+                break;
+            problem.record = problem.line = int(i + 1);
+            problem.field = 1;
+            problems->push_back(std::move(problem));
+        }
+        text += lineOf(entries[i]);
+    }
+    if (refused)
+        return {};
+    if (encoding == Encoding::Cp932)
+        return Cp932::fromUnicode(text);
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+std::optional<QString> writeFile(const QString& path, const std::vector<mdlQ_Tape::TapeEntry>& entries)
+{
+    std::vector<Problem> problems;
+    const QByteArray bytes = encode(entries, Encoding::Cp932, &problems);
+    if (!problems.empty())
+        return QStringLiteral("%1行目: %2").arg(problems.front().line).arg(problems.front().what);
+    return FileWrite::replace(path, bytes);
 }
 
 } // namespace TapeFile

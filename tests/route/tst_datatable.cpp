@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QtEndian>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <variant>
 #include <vector>
 
@@ -202,6 +203,33 @@ private slots:
         QVERIFY(rowIsNumbered(1));
         QVERIFY(rowIsNumbered(40));
         QVERIFY(rowIsEmpty(41));
+    }
+
+    // A FIFO or a folder in the place of the file is refused without being opened, so
+    // the load never waits for a writer.
+    void specialFileIsRefused_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("FIFO") << true;
+        QTest::newRow("folder") << false;
+    }
+    void specialFileIsRefused()
+    {
+        QFETCH(bool, fifo);
+        writeRoute(QStringLiteral("40"), 40);
+        QVERIFY(load(QStringLiteral("40"), 7));
+        m_shown.clear();
+        const QString path = pathOf(fifo ? QStringLiteral("98") : QStringLiteral("97"));
+        if (fifo)
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            QVERIFY(QDir().mkpath(path));
+        QVERIFY(!load(QFileInfo(path).baseName(), 1));
+        QCOMPARE(m_shown.size(), std::size_t(1));
+        QVERIFY2(m_shown.front().text.startsWith(QStringLiteral("指定した系統のデータを読み込めません...") + CrLf),
+                 qPrintable(m_shown.front().text));
+        QCOMPARE(DataIo::RowCount, qint16(40));
+        QVERIFY(rowIsNumbered(40));
     }
 
     void missingFolderIsNamed()

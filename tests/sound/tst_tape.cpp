@@ -270,6 +270,28 @@ private slots:
         TapeNext();
         QCOMPARE(spoken(), QString("次は、市役所前, 東口です"));
     }
+
+    // A list saved as UTF-8 by a modern editor speaks its words, not its bytes read as
+    // code page 932.
+    void utf8ListSpeaksItsWords_data()
+    {
+        QTest::addColumn<QByteArray>("bom");
+        QTest::newRow("with BOM") << QByteArray("\xEF\xBB\xBF");
+        QTest::newRow("without BOM") << QByteArray();
+    }
+    void utf8ListSpeaksItsWords()
+    {
+        QFETCH(QByteArray, bom);
+        const QString greeting = QStringLiteral("ご乗車ありがとうございます。");
+        SoundFixtures::writeBytes(folder() + "31tp.csv",
+                                  bom + (greeting + QStringLiteral(",0,0\r\n次は、駅前です。,1,0\r\n")).toUtf8());
+        start();
+        LoadTape(folder(), "31");
+        QCOMPARE(GetTapeCount(), 2);
+        QCOMPARE(GetStepFlag(2), std::int16_t(1));
+        TapeNext();
+        QCOMPARE(spoken(), greeting);
+    }
 };
 
 RUVANO_TEST(TapeTest)

@@ -84,7 +84,7 @@ private slots:
 
     void missingFile()
     {
-        const TapeFile::Result result = TapeFile::read("/nonexistent/1tp.csv");
+        const TapeFile::Result result = TapeFile::read(QStringLiteral("/nonexistent/1tp.csv"));
         QCOMPARE(int(result.outcome), int(TapeFile::Outcome::NotOpened));
         QCOMPARE(TapeFile::pathFor("/nonexistent/", "1"), QString("/nonexistent/1tp.csv"));
     }

@@ -1,0 +1,141 @@
+#include "datatool/Arguments.h"
+
+#include <optional>
+
+namespace DataTool {
+
+namespace {
+
+std::optional<Command> commandNamed(const QString& name)
+{
+    if (name == QLatin1String("to-csv"))
+        return Command::ToCsv;
+    if (name == QLatin1String("from-csv"))
+        return Command::FromCsv;
+    if (name == QLatin1String("check"))
+        return Command::Check;
+    if (name == QLatin1String("tp-to-utf8"))
+        return Command::TpToUtf8;
+    if (name == QLatin1String("tp-from-utf8"))
+        return Command::TpFromUtf8;
+    if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help"))
+        return Command::Help;
+    if (name == QLatin1String("--version"))
+        return Command::Version;
+    return std::nullopt;
+}
+
+std::optional<bool> isCp932(const QString& value)
+{
+    const QString name = value.toLower();
+    if (name == QLatin1String("cp932") || name == QLatin1String("sjis") || name == QLatin1String("shift_jis"))
+        return true;
+    if (name == QLatin1String("utf8") || name == QLatin1String("utf-8"))
+        return false;
+    return std::nullopt;
+}
+
+Arguments usageError(QString text)
+{
+    Arguments arguments;
+    arguments.error = std::move(text);
+    return arguments;
+}
+
+// Splits "--name=value" into its two parts; value is empty for "--name".
+QString optionValue(QString& option)
+{
+    const qsizetype equals = option.indexOf(QLatin1Char('='));
+    if (!option.startsWith(QLatin1String("--")) || equals < 0)
+        return {};
+    const QString value = option.mid(equals + 1);
+    option.truncate(equals);
+    return value.isEmpty() ? QStringLiteral("=") : value;
+}
+
+} // namespace
+
+Arguments parseArguments(const QStringList& args)
+{
+    if (args.isEmpty())
+        return usageError(QStringLiteral("コマンドがありません。"));
+    const std::optional<Command> command = commandNamed(args.front());
+    if (!command)
+        return usageError(QStringLiteral("知らないコマンドです: %1").arg(args.front()));
+    Arguments arguments;
+    arguments.command = *command;
+    if (*command == Command::Help || *command == Command::Version)
+        return arguments;
+    bool optionsEnded = false;
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        QString arg = args[i];
+        if (optionsEnded || !arg.startsWith(QLatin1Char('-')) || arg == QLatin1String("-")) {
+            if (!arguments.input.isEmpty())
+                return usageError(QStringLiteral("入力ファイルは1つです: %1").arg(arg));
+            arguments.input = arg;
+            continue;
+        }
+        if (arg == QLatin1String("--")) {
+            optionsEnded = true;
+            continue;
+        }
+        QString value = optionValue(arg);
+        const bool takesValue = arg == QLatin1String("-o") || arg == QLatin1String("--output")
+            || arg == QLatin1String("--encoding");
+        if (!takesValue)
+            return usageError(QStringLiteral("知らないオプションです: %1").arg(args[i]));
+        if (value.isEmpty()) {
+            if (++i >= args.size())
+                return usageError(QStringLiteral("%1 の後に値がありません。").arg(arg));
+            value = args[i];
+        }
+        if (value == QLatin1String("="))
+            return usageError(QStringLiteral("%1 の後に値がありません。").arg(arg));
+        if (arg == QLatin1String("--encoding")) {
+            const std::optional<bool> cp932 = isCp932(value);
+            if (!cp932 || *command != Command::ToCsv)
+                return usageError(cp932 ? QStringLiteral("--encoding は to-csv のオプションです。")
+                                        : QStringLiteral("文字コードは utf8 か cp932 です: %1").arg(value));
+            arguments.cp932 = *cp932;
+        } else {
+            if (*command == Command::Check)
+                return usageError(QStringLiteral("check はファイルを書きません(-o は使えません)。"));
+            arguments.output = value;
+        }
+    }
+    if (arguments.input.isEmpty())
+        return usageError(QStringLiteral("入力ファイルがありません。"));
+    return arguments;
+}
+
+QString usageText()
+{
+    return QStringLiteral(
+        "使い方: ruvano-data コマンド ファイル [オプション]\n"
+        "\n"
+        "運賃データ(.hy3)と放送用データ(NNtp.csv)の変換と点検をします。\n"
+        "\n"
+        "コマンド:\n"
+        "  to-csv ROUTE.hy3 [-o FILE.csv] [--encoding utf8|cp932]\n"
+        "      運賃データを表計算用のCSV(1行に1停留所: 停留所名、整理券番号、列1～列150)にします。\n"
+        "      既定はBOM付きUTF-8です。\n"
+        "  from-csv FILE.csv [-o ROUTE.hy3]\n"
+        "      CSVから運賃データを作ります。UTF-8(BOMの有無を問わず)とCP932を自動で判別します。\n"
+        "      後ろの空欄は省いてかまいません(0と読みます)。\n"
+        "  check FILE\n"
+        "      .hy3、CSV、NNtp.csv のすべての問題を場所とともに示します。問題があれば終了状態は1です。\n"
+        "  tp-to-utf8 NNtp.csv [-o FILE]\n"
+        "      放送用データをBOM付きUTF-8にします。\n"
+        "  tp-from-utf8 FILE [-o NNtp.csv]\n"
+        "      放送用データをCP932(シフトJIS)にします。\n"
+        "\n"
+        "出力の既定は入力と同じフォルダーの別の名前です(12.hy3 ⇔ 12.csv、12tp.csv ⇔ 12tp.utf8.csv)。\n"
+        "入力ファイルを上書きすることはありません。出力は書き終えてから元のファイルと置き換えます。\n"
+        "\n"
+        "  --help     この説明\n"
+        "  --version  版数\n"
+        "\n"
+        "終了状態: 0 成功、1 問題あり(何も書きません)、2 コマンドの誤り\n");
+}
+
+} // namespace DataTool

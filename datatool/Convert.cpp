@@ -1,0 +1,159 @@
+#include "datatool/Convert.h"
+
+#include "base/Cp932.h"
+#include "base/TextEncoding.h"
+#include "datatool/Files.h"
+#include "datatool/Report.h"
+#include "route/FareCsv.h"
+#include "sound/TapeFile.h"
+
+namespace DataTool {
+
+namespace {
+
+QString outputOf(const Arguments& arguments)
+{
+    return arguments.output.isEmpty() ? defaultOutput(arguments.command, arguments.input) : arguments.output;
+}
+
+// Reads the input of a converting command; nothing (the reason printed) when it cannot
+// be read or when the output would overwrite it.
+std::optional<QByteArray> inputOf(const Arguments& arguments)
+{
+    const QString output = outputOf(arguments);
+    if (const std::optional<QString> refusal = outputIsInput(arguments.input, output)) {
+        printError(output, *refusal);
+        return std::nullopt;
+    }
+    Input input = readInput(arguments.input);
+    if (input.error) {
+        printError(arguments.input, *input.error);
+        return std::nullopt;
+    }
+    return std::move(input.bytes);
+}
+
+// Writes the bytes and says so; the exit status.
+int finish(const Arguments& arguments, const QByteArray& bytes, const QString& note)
+{
+    const QString output = outputOf(arguments);
+    if (const std::optional<QString> failure = writeOutput(arguments.input, output, bytes)) {
+        printError(output, *failure);
+        return 1;
+    }
+    printNote(QStringLiteral("%1: %2").arg(output, note));
+    return 0;
+}
+
+// Every character of the text that code page 932 lacks, with its line, field and position.
+std::vector<DataProblem> unencodable(const QString& text)
+{
+    std::vector<DataProblem> problems;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QStringView rest = lines[i];
+        qsizetype consumed = 0;
+        for (qsizetype at = Cp932::firstUnencodable(rest); at >= 0; at = Cp932::firstUnencodable(rest)) {
+            const qsizetype width = rest[at].isHighSurrogate() && at + 1 < rest.size() ? 2 : 1;
+            const int position = int(QStringView(lines[i]).first(consumed + at).toUcs4().size()) + 1;
+            const int field = int(QStringView(lines[i]).first(consumed + at).count(QLatin1Char(','))) + 1;
+            problems.push_back(DataProblem{QStringLiteral("%1文字目「%2」はシフトJIS(コードページ932)で表せません。")
+                                               .arg(position)
+                                               .arg(rest.sliced(at, width).toString()),
+                                           0, -1, 0, int(i + 1), field});
+            consumed += at + width;
+            rest = rest.sliced(at + width);
+        }
+    }
+    return problems;
+}
+
+// The text of an announcement list, or nothing (the problems printed) when its bytes
+// are neither UTF-8 nor code page 932 and converting would lose them.
+std::optional<QString> tapeText(const Arguments& arguments, TextEncoding::Kind& kind)
+{
+    const std::optional<QByteArray> input = inputOf(arguments);
+    if (!input)
+        return std::nullopt;
+    kind = TextEncoding::detect(*input);
+    if (!TextEncoding::decodesCleanly(*input, kind)) {
+        std::vector<DataProblem> problems = TapeFile::check(*input);
+        printProblems(arguments.input, problems, Place::Text);
+        printError(arguments.input, QStringLiteral("%1として読めないバイトがあるので変換しません。").arg(TextEncoding::name(kind)));
+        return std::nullopt;
+    }
+    return TextEncoding::decode(*input, kind);
+}
+
+} // namespace
+
+int toCsv(const Arguments& arguments)
+{
+    const std::optional<QByteArray> input = inputOf(arguments);
+    if (!input)
+        return 1;
+    const FareFile::ReadResult read = FareFile::read(*input);
+    if (!read.ok()) {
+        printProblems(arguments.input, {*read.error}, Place::Binary);
+        return 1;
+    }
+    // Names whose bytes are not code page 932 are written as read; from-csv will name them.
+    printProblems(arguments.input, FareFile::check(read.rows), Place::Binary, Severity::Warning);
+    const QByteArray csv = FareCsv::write(read.rows, arguments.cp932);
+    return finish(arguments, csv,
+                  QStringLiteral("%1停留所を書きました(%2)。")
+                      .arg(read.rows.size())
+                      .arg(arguments.cp932 ? QStringLiteral("CP932") : QStringLiteral("UTF-8 BOM付き")));
+}
+
+int fromCsv(const Arguments& arguments)
+{
+    const std::optional<QByteArray> input = inputOf(arguments);
+    if (!input)
+        return 1;
+    const FareCsv::Parsed parsed = FareCsv::parse(*input);
+    if (!parsed.ok()) {
+        printProblems(arguments.input, parsed.problems, Place::Text);
+        printError(arguments.input, QStringLiteral("%1件の問題があるので書きません。").arg(parsed.problems.size()));
+        return 1;
+    }
+    if (parsed.rows.empty()) {
+        printError(arguments.input, QStringLiteral("停留所の行がありません。"));
+        return 1;
+    }
+    printProblems(arguments.input, FareCsv::review(parsed), Place::Text,
+                  Severity::Warning);
+    const FareFile::Encoded encoded = FareFile::encode(parsed.rows);
+    return finish(arguments, encoded.bytes,
+                  QStringLiteral("%1停留所を書きました(CSVは%2として読みました)。")
+                      .arg(parsed.rows.size())
+                      .arg(parsed.encoding));
+}
+
+int tpToUtf8(const Arguments& arguments)
+{
+    TextEncoding::Kind kind = TextEncoding::Kind::Cp932;
+    const std::optional<QString> text = tapeText(arguments, kind);
+    if (!text)
+        return 1;
+    return finish(arguments, QByteArray("\xEF\xBB\xBF") + text->toUtf8(),
+                  QStringLiteral("UTF-8 BOM付きで書きました(%1として読みました)。").arg(TextEncoding::name(kind)));
+}
+
+int tpFromUtf8(const Arguments& arguments)
+{
+    TextEncoding::Kind kind = TextEncoding::Kind::Cp932;
+    const std::optional<QString> text = tapeText(arguments, kind);
+    if (!text)
+        return 1;
+    const std::vector<DataProblem> problems = unencodable(*text);
+    if (!problems.empty()) {
+        printProblems(arguments.input, problems, Place::Text);
+        printError(arguments.input, QStringLiteral("%1件の文字がCP932で表せないので書きません。").arg(problems.size()));
+        return 1;
+    }
+    return finish(arguments, Cp932::fromUnicode(*text),
+                  QStringLiteral("CP932で書きました(%1として読みました)。").arg(TextEncoding::name(kind)));
+}
+
+} // namespace DataTool

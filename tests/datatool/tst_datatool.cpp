@@ -1,0 +1,300 @@
+// ruvano-data driven as people use it: the real executable on real files.
+#include "TestRegistry.h"
+
+#include "base/Cp932.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/stat.h>
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+Run runTool(const QStringList& args, const QString& folder)
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    process.setProcessEnvironment(env);
+    process.start(QStringLiteral(RUVANO_DATA_TOOL), args);
+    if (!process.waitForFinished(30000))
+        return {};
+    return Run{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+               QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
+}
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void put(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QString fixture(const QString& name)
+{
+    return QStringLiteral(RUVANO_TEST_DATA_DIR "/datatool/") + name;
+}
+
+QString sample(const QString& name)
+{
+    return QStringLiteral(RUVANO_SOURCE_DIR "/data/samples/") + name;
+}
+
+} // namespace
+
+class TestDataTool : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+
+    QString inDir(const QString& name) const { return m_dir.filePath(name); }
+
+    // Copies a file into the work folder under name and gives its path there.
+    QString copied(const QString& from, const QString& name)
+    {
+        const QString to = inDir(name);
+        QFile::remove(to);
+        return QFile::copy(from, to) ? to : QString();
+    }
+
+    Run tool(const QStringList& args) { return runTool(args, m_dir.path()); }
+
+private slots:
+    void init()
+    {
+        for (const QString& name : QDir(m_dir.path()).entryList(QDir::Files | QDir::System))
+            QFile::remove(inDir(name));
+    }
+
+    // A route to the spreadsheet form and back is the same file, byte for byte.
+    void hy3ThroughCsvIsTheSameFile_data()
+    {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QString>("encoding");
+        for (const char* route : {"7.hy3", "12.hy3", "25.hy3"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 utf8").arg(route))) << sample(route) << "utf8";
+            QTest::newRow(qPrintable(QStringLiteral("%1 cp932").arg(route))) << sample(route) << "cp932";
+        }
+        QTest::newRow("tricky utf8") << QString() << "utf8";
+        QTest::newRow("tricky cp932") << QString() << "cp932";
+    }
+    void hy3ThroughCsvIsTheSameFile()
+    {
+        QFETCH(QString, route);
+        QFETCH(QString, encoding);
+        if (route.isEmpty()) {
+            QCOMPARE(tool({"from-csv", fixture("tricky.csv"), "-o", inDir("tricky.hy3")}).status, 0);
+            route = inDir("tricky.hy3");
+        }
+        const QString hy3 = copied(route, QStringLiteral("route.hy3"));
+        const Run toCsv = tool({"to-csv", hy3, "--encoding", encoding});
+        QCOMPARE(toCsv.status, 0);
+        QVERIFY(QFileInfo::exists(inDir("route.csv")));
+        QVERIFY(QFile::remove(hy3));
+        const Run fromCsv = tool({"from-csv", "route.csv"});
+        QVERIFY2(fromCsv.status == 0, qPrintable(fromCsv.err));
+        QCOMPARE(bytesOf(hy3), bytesOf(route));
+    }
+
+    // The spreadsheet form to a route and back is the same CSV.
+    void csvThroughHy3IsTheSameCsv_data()
+    {
+        QTest::addColumn<QString>("csv");
+        QTest::addColumn<QStringList>("options");
+        QTest::newRow("UTF-8 with BOM") << fixture("tricky.csv") << QStringList{};
+        QTest::newRow("code page 932") << fixture("tricky-cp932.csv") << QStringList{"--encoding", "cp932"};
+    }
+    void csvThroughHy3IsTheSameCsv()
+    {
+        QFETCH(QString, csv);
+        QFETCH(QStringList, options);
+        QCOMPARE(tool({"from-csv", csv, "-o", inDir("t.hy3")}).status, 0);
+        QCOMPARE(tool(QStringList{"to-csv", "t.hy3", "-o", "back.csv"} + options).status, 0);
+        QCOMPARE(bytesOf(inDir("back.csv")), bytesOf(csv));
+    }
+
+    // What people write by hand: left-out trailing columns, LF, either encoding.
+    void handWrittenCsvGivesTheTrickyRoute_data()
+    {
+        QTest::addColumn<QString>("csv");
+        QTest::addColumn<QString>("found");
+        QTest::newRow("UTF-8 without BOM") << fixture("short.csv") << "UTF-8として";
+        QTest::newRow("code page 932") << fixture("short-cp932.csv") << "CP932として";
+    }
+    void handWrittenCsvGivesTheTrickyRoute()
+    {
+        QFETCH(QString, csv);
+        QFETCH(QString, found);
+        const Run run = tool({"from-csv", csv, "-o", "hand.hy3"});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.contains(found), qPrintable(run.out));
+        QCOMPARE(tool({"from-csv", fixture("tricky.csv"), "-o", "tricky.hy3"}).status, 0);
+        QCOMPARE(bytesOf(inDir("hand.hy3")), bytesOf(inDir("tricky.hy3")));
+    }
+
+    void refusedCsvNamesEveryProblemAndWritesNothing()
+    {
+        const QString csv = copied(fixture("refused.csv"), "refused.csv");
+        const Run run = tool({"from-csv", "refused.csv"});
+        QCOMPARE(run.status, 1);
+        QVERIFY(!QFileInfo::exists(inDir("refused.hy3")));
+        const QStringList lines = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        const QStringList expected{
+            "refused.csv:3:1: 停留所名「バス停한국」の4文字目「한」はシフトJIS(コードページ932)で表せません。",
+            "refused.csv:4:2: 70000は16ビットの範囲(-32768～32767)を超えています。",
+            "refused.csv:4:3: 「abc」は整数ではありません。",
+            "refused.csv:5:153: 欄が多すぎます(153欄、最大152欄: 停留所名、整理券番号、列1～列150)。",
+            "refused.csv:6:1: 引用符(\")が閉じられないままファイルが終わっています。"};
+        QCOMPARE(lines.mid(0, expected.size()), expected);
+        QCOMPARE(tool({"check", csv}).status, 1);
+    }
+
+    void checkReports_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("sample route") << sample("12.hy3") << 0 << "運賃データ 42停留所、問題はありません" << "";
+        QTest::newRow("sample list") << sample("12tp.csv") << 0 << "放送用データ(文字コード CP932) 46行" << "";
+        QTest::newRow("UTF-8 CSV") << fixture("tricky.csv") << 0 << "運賃表CSV(文字コード UTF-8 (BOM)) 5停留所" << "";
+        QTest::newRow("cut route") << "cut.hy3" << 1 << "1件の問題"
+                                   << "cut.hy3: 区間2 (バイト位置 308): データが途中で終わっています";
+        QTest::newRow("route without extension") << "route" << 0 << "運賃データ 2停留所" << "";
+        QTest::newRow("-1 after a fare") << "minus.csv" << 1 << "1件の問題" << "minus.csv:3:3: 列1は";
+        QTest::newRow("list in neither encoding") << "9tp.csv" << 1 << "文字コード CP932"
+                                                  << "9tp.csv:2:1: シフトJIS(コードページ932)でもUTF-8でもないバイト";
+        QTest::newRow("UTF-8 list") << "8tp.utf8.csv" << 0 << "文字コード UTF-8 (BOM)" << "";
+        QTest::newRow("a FIFO") << "fifo.hy3" << 1 << "" << "通常のファイルではありません";
+        QTest::newRow("missing") << "none.csv" << 1 << "" << "ファイルがありません";
+    }
+    void checkReports()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, status);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        if (file == QLatin1String("cut.hy3")) {
+            QByteArray bytes("\x02\x00\x02\x00" "ab", 6);
+            bytes += QByteArray(302, '\0') + QByteArray("\x00\x00", 2);
+            put(inDir(file), bytes);
+        } else if (file == QLatin1String("route")) {
+            QByteArray bytes("\x02\x00", 2);
+            bytes += QByteArray(2 * 304, '\0');
+            put(inDir(file), bytes);
+        } else if (file == QLatin1String("minus.csv")) {
+            put(inDir(file), "停留所名,整理券番号\nA,1,170\nB,2,-1\n");
+        } else if (file == QLatin1String("9tp.csv")) {
+            put(inDir(file), Cp932::fromUnicode(QStringLiteral("次は駅前,1,0\r\n")) + "\xFF\xFE,0,0\r\n");
+        } else if (file == QLatin1String("8tp.utf8.csv")) {
+            put(inDir(file), "\xEF\xBB\xBF" + QStringLiteral("次は駅前,1,0\r\n").toUtf8());
+        } else if (file == QLatin1String("fifo.hy3")) {
+            QCOMPARE(::mkfifo(QFile::encodeName(inDir(file)).constData(), 0600), 0);
+        }
+        const Run run = tool({"check", file});
+        QVERIFY2(run.status == status, qPrintable(run.out + run.err));
+        QVERIFY2(run.out.contains(out), qPrintable(run.out));
+        QVERIFY2(run.err.contains(err), qPrintable(run.err));
+        if (status == 0)
+            QCOMPARE(run.err, QString());
+    }
+
+    void listsConvertBothWays_data()
+    {
+        QTest::addColumn<QString>("list");
+        for (const char* route : {"7tp.csv", "12tp.csv", "25tp.csv"})
+            QTest::newRow(route) << sample(route);
+    }
+    void listsConvertBothWays()
+    {
+        QFETCH(QString, list);
+        const QString input = copied(list, QStringLiteral("5tp.csv"));
+        QCOMPARE(tool({"tp-to-utf8", "5tp.csv"}).status, 0);
+        const QByteArray utf8 = bytesOf(inDir("5tp.utf8.csv"));
+        QCOMPARE(utf8, "\xEF\xBB\xBF" + Cp932::toUnicode(bytesOf(list)).toUtf8());
+        QVERIFY(QFile::remove(input));
+        QCOMPARE(tool({"tp-from-utf8", "5tp.utf8.csv"}).status, 0);
+        QCOMPARE(bytesOf(input), bytesOf(list));
+    }
+
+    void listWithCharactersCodePage932LacksIsRefused()
+    {
+        put(inDir("6tp.utf8.csv"), QStringLiteral("次は駅前,1,0\r\n\"안녕, 하세요\",0,0\r\n").toUtf8());
+        const Run run = tool({"tp-from-utf8", "6tp.utf8.csv"});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.startsWith("6tp.utf8.csv:2:1: 2文字目「안」"), qPrintable(run.err));
+        QVERIFY(run.err.contains("6tp.utf8.csv:2:2: 6文字目「하」"));
+        QVERIFY(!QFileInfo::exists(inDir("6tp.csv")));
+    }
+
+    void inputIsNeverOverwritten_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("to-csv onto itself") << QStringList{"to-csv", "r.hy3", "-o", "r.hy3"};
+        QTest::newRow("to-csv onto itself by another path") << QStringList{"to-csv", "r.hy3", "-o", "./r.hy3"};
+        QTest::newRow("from-csv onto its input") << QStringList{"from-csv", "r.hy3", "--output=r.hy3"};
+    }
+    void inputIsNeverOverwritten()
+    {
+        QFETCH(QStringList, args);
+        copied(sample("7.hy3"), "r.hy3");
+        const Run run = tool(args);
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains("入力"), qPrintable(run.err));
+        QCOMPARE(bytesOf(inDir("r.hy3")), bytesOf(sample("7.hy3")));
+    }
+
+    void existingOutputIsReplaced()
+    {
+        copied(sample("7.hy3"), "7.hy3");
+        put(inDir("7.csv"), "old");
+        QCOMPARE(tool({"to-csv", "7.hy3"}).status, 0);
+        QVERIFY(bytesOf(inDir("7.csv")).startsWith("\xEF\xBB\xBF"));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files).size(), 2);
+    }
+
+    void usage_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("help") << QStringList{"--help"} << 0 << "使い方: ruvano-data";
+        QTest::newRow("version") << QStringList{"--version"} << 0 << "ruvano-data 1.";
+        QTest::newRow("nothing") << QStringList{} << 2 << "コマンドがありません";
+        QTest::newRow("unknown command") << QStringList{"convert", "a"} << 2 << "知らないコマンド";
+        QTest::newRow("unknown option") << QStringList{"to-csv", "a.hy3", "-x"} << 2 << "知らないオプション";
+        QTest::newRow("bad encoding") << QStringList{"to-csv", "a.hy3", "--encoding", "latin1"} << 2 << "utf8 か cp932";
+        QTest::newRow("encoding for from-csv") << QStringList{"from-csv", "a.csv", "--encoding=cp932"} << 2
+                                               << "to-csv のオプション";
+        QTest::newRow("no value") << QStringList{"to-csv", "a.hy3", "-o"} << 2 << "値がありません";
+        QTest::newRow("two inputs") << QStringList{"check", "a", "b"} << 2 << "1つです";
+        QTest::newRow("no input") << QStringList{"from-csv"} << 2 << "入力ファイルがありません";
+    }
+    void usage()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, status);
+        QFETCH(QString, says);
+        const Run run = tool(args);
+        QCOMPARE(run.status, status);
+        QVERIFY2((run.out + run.err).contains(says), qPrintable(run.out + run.err));
+    }
+};
+
+RUVANO_TEST(TestDataTool)
+#include "tst_datatool.moc"

@@ -1,0 +1,195 @@
+#include "TestRegistry.h"
+
+#include "base/Cp932.h"
+#include "route/FareCsv.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+FareRow rowOf(const QString& name, qint16 ticket, std::initializer_list<std::pair<int, qint16>> columns = {})
+{
+    FareRow row;
+    row.StopName = name;
+    row.TicketNumber = ticket;
+    for (const auto& [k, value] : columns)
+        row.Columns[std::size_t(k)] = value;
+    return row;
+}
+
+std::vector<FareRow> trickyRows()
+{
+    return {rowOf(QString(), 0),
+            rowOf(QStringLiteral("市役所前～中央通り二丁目東口"), 1, {{1, -1}, {2, 32767}, {150, -32768}}),
+            rowOf(QStringLiteral("\"大橋\", 北口 "), -32768, {{40, 170}, {41, -1}}),
+            rowOf(QStringLiteral("二行の\r\n名前"), 32767, {{1, 32767}, {149, -32768}})};
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray header(int columns = 150)
+{
+    QByteArray text = "\xEF\xBB\xBF" + QStringLiteral("停留所名,整理券番号").toUtf8();
+    for (int k = 1; k <= columns; ++k)
+        text += ",\xE5\x88\x97" + QByteArray::number(k); // "列k"
+    return text + "\r\n";
+}
+
+struct Where {
+    int line;
+    int field;
+    int record;
+    int column;
+    bool operator==(const Where&) const = default;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::vector<FareRow>)
+Q_DECLARE_METATYPE(std::vector<Where>)
+
+class TestFareCsv : public QObject {
+    Q_OBJECT
+
+private slots:
+    void writeThenParseGivesTheSameRowsAndBytes_data()
+    {
+        QTest::addColumn<bool>("cp932");
+        QTest::addColumn<QString>("encoding");
+        QTest::newRow("UTF-8") << false << QStringLiteral("UTF-8 (BOM)");
+        QTest::newRow("code page 932") << true << QStringLiteral("CP932");
+    }
+    void writeThenParseGivesTheSameRowsAndBytes()
+    {
+        QFETCH(bool, cp932);
+        const QByteArray csv = FareCsv::write(trickyRows(), cp932);
+        const FareCsv::Parsed parsed = FareCsv::parse(csv);
+        QVERIFY(parsed.ok());
+        QTEST(parsed.encoding, "encoding");
+        QVERIFY(parsed.rows == trickyRows());
+        QCOMPARE(FareCsv::write(parsed.rows, cp932), csv);
+    }
+
+    void writtenLayout()
+    {
+        const QByteArray csv = FareCsv::write({rowOf(QStringLiteral("駅前, 東"), 3, {{1, -1}, {150, 9}})});
+        QVERIFY(csv.startsWith(header()));
+        const QByteArray row = csv.sliced(header().size());
+        QVERIFY(row.startsWith(QStringLiteral("\"駅前, 東\",3,-1,0,").toUtf8()));
+        QVERIFY(row.endsWith(",0,9\r\n"));
+        QCOMPARE(row.count(','), 151 + 1);
+    }
+
+    // A route to the spreadsheet form and back gives the file byte for byte.
+    void samplesRoundTripByteForByte_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("cp932");
+        const QDir samples(QStringLiteral(RUVANO_SOURCE_DIR "/data/samples"));
+        for (const QString& name : samples.entryList({QStringLiteral("*.hy3")})) {
+            QTest::newRow(qPrintable(name + " UTF-8")) << samples.filePath(name) << false;
+            QTest::newRow(qPrintable(name + " CP932")) << samples.filePath(name) << true;
+        }
+    }
+    void samplesRoundTripByteForByte()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, cp932);
+        const FareFile::ReadResult read = FareFile::readFile(path);
+        QVERIFY(read.ok());
+        const FareCsv::Parsed parsed = FareCsv::parse(FareCsv::write(read.rows, cp932));
+        QVERIFY(parsed.ok());
+        QCOMPARE(FareFile::encode(parsed.rows).bytes, readAll(path));
+    }
+
+    void formsPeopleWrite_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<std::vector<FareRow>>("rows");
+        QTest::addColumn<QString>("encoding");
+        const std::vector<FareRow> two{rowOf(QStringLiteral("駅前"), 1, {{1, 170}, {2, -1}}),
+                                       rowOf(QStringLiteral("終点"), 2, {{1, 210}, {2, 170}})};
+        QTest::newRow("trailing cells left out, LF")
+            << QStringLiteral("停留所名,整理券番号,列1,列2\n駅前,1,170,-1\n終点,2,210,170\n").toUtf8() << two
+            << QStringLiteral("UTF-8");
+        QTest::newRow("no header, no last line end")
+            << QStringLiteral("駅前,1,170,-1\r\n終点,2,210,170").toUtf8() << two << QStringLiteral("UTF-8");
+        QTest::newRow("own header words, blank rows, spaces")
+            << QStringLiteral("Stop,Ticket,1,2\r\n\r\n駅前, 1 ,170 , -1\r\n,,,,\r\n終点,2,210,170,,,\r\n").toUtf8() << two
+            << QStringLiteral("UTF-8");
+        QTest::newRow("code page 932")
+            << Cp932::fromUnicode(QStringLiteral("停留所名,整理券番号\r\n駅前,1,170,-1\r\n終点,2,210,170\r\n")) << two
+            << QStringLiteral("CP932");
+        QTest::newRow("quotes across lines")
+            << QByteArray("\xEF\xBB\xBF") + QStringLiteral("\"駅\"\"前\"\"\n東口\",1,\"170\"\r\n").toUtf8()
+            << std::vector<FareRow>{rowOf(QStringLiteral("駅\"前\"\n東口"), 1, {{1, 170}})} << QStringLiteral("UTF-8 (BOM)");
+        QTest::newRow("name only") << QByteArray("A\r\nB") << std::vector<FareRow>{rowOf("A", 0), rowOf("B", 0)}
+                                   << QStringLiteral("CP932");
+        QTest::newRow("header only") << header() << std::vector<FareRow>{} << QStringLiteral("UTF-8 (BOM)");
+    }
+    void formsPeopleWrite()
+    {
+        QFETCH(QByteArray, csv);
+        QFETCH(std::vector<FareRow>, rows);
+        const FareCsv::Parsed parsed = FareCsv::parse(csv);
+        QVERIFY2(parsed.ok(), parsed.ok() ? "" : qPrintable(parsed.problems.front().what));
+        QTEST(parsed.encoding, "encoding");
+        QCOMPARE(parsed.rows.size(), rows.size());
+        QVERIFY(parsed.rows == rows);
+    }
+
+    void problemsWithTheirPlaces_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<std::vector<Where>>("where");
+        QTest::addColumn<QString>("mentions");
+        const QByteArray head = "停留所名,整理券番号\r\n";
+        QTest::newRow("not a number") << head + "A,1,12x\r\n" << std::vector<Where>{{2, 3, 1, 1}} << "12x";
+        QTest::newRow("32768") << head + "A,1\r\nB,2,0,0,32768\r\n" << std::vector<Where>{{3, 5, 2, 3}} << "32768";
+        QTest::newRow("-32769 ticket") << head + "A,-32769\r\n" << std::vector<Where>{{2, 2, 1, 0}} << "-32769";
+        QTest::newRow("a fraction") << head + "A,1,1.5\r\n" << std::vector<Where>{{2, 3, 1, 1}} << "1.5";
+        QByteArray wide = "A,1" + QByteArray(150, ',') + ",7\r\n";
+        QTest::newRow("153 fields") << head + wide << std::vector<Where>{{2, 153, 1, 0}} << "153";
+        QTest::newRow("unclosed quote") << head + "A,1\r\n\"B,2\r\nC,3\r\n" << std::vector<Where>{{3, 1, 2, 0}} << "\"";
+        QTest::newRow("Hangul at 3 on line 3") << head + "A,1\r\n駅前한,2\r\n" << std::vector<Where>{{3, 1, 2, 0}}
+                                                << QStringLiteral("3文字目「한」");
+        QTest::newRow("problem line after a quoted line break")
+            << head + "\"A\nB\",1\r\nC,x\r\n" << std::vector<Where>{{4, 2, 2, 0}} << "x";
+        QTest::newRow("first stop's ticket mistyped is no header") << QByteArray("A,1a\r\n")
+                                                                    << std::vector<Where>{{1, 2, 1, 0}} << "1a";
+        QTest::newRow("two in one row") << head + "A,y,1,z\r\n" << std::vector<Where>{{2, 2, 1, 0}, {2, 4, 1, 2}} << "y";
+    }
+    void problemsWithTheirPlaces()
+    {
+        QFETCH(QByteArray, csv);
+        QFETCH(std::vector<Where>, where);
+        QFETCH(QString, mentions);
+        const FareCsv::Parsed parsed = FareCsv::parse(QString::fromUtf8(csv).toUtf8());
+        std::vector<Where> got;
+        for (const FareFile::Problem& p : parsed.problems)
+            got.push_back({p.line, p.field, p.record, p.column});
+        QCOMPARE(got.size(), where.size());
+        QVERIFY(got == where);
+        QVERIFY2(parsed.problems.front().what.contains(mentions), qPrintable(parsed.problems.front().what));
+    }
+
+    void moreThan301StopsIsOneProblemAtStop302()
+    {
+        QByteArray csv = "停留所名,整理券番号\r\n";
+        for (int r = 1; r <= 303; ++r)
+            csv += "S" + QByteArray::number(r) + ",1\r\n";
+        const FareCsv::Parsed parsed = FareCsv::parse(csv);
+        QCOMPARE(parsed.problems.size(), std::size_t(1));
+        QCOMPARE(parsed.problems.front().line, 303);
+        QCOMPARE(parsed.problems.front().record, 0);
+    }
+};
+
+RUVANO_TEST(TestFareCsv)
+#include "tst_farecsv.moc"
