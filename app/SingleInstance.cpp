@@ -10,12 +10,12 @@ namespace {
 
 constexpr int ClaimWaitMs = 500;
 
-QString channelStem()
+QString channelStem(const QString& settingsFile = ProgramInfo::settingsFilePath())
 {
     const QString dir = ProgramInfo::runtimeDir();
     if (dir.isEmpty())
         return {};
-    const QByteArray id = QCryptographicHash::hash(ProgramInfo::settingsFilePath().toUtf8(),
+    const QByteArray id = QCryptographicHash::hash(settingsFile.toUtf8(),
                                                    QCryptographicHash::Sha256).toHex().left(16);
     return dir + QStringLiteral("/ruvano-") + QString::fromLatin1(id);
 }
@@ -30,7 +30,12 @@ SingleInstance::SingleInstance() : m_lock(lockPath())
 
 QString SingleInstance::socketPath()
 {
-    const QString stem = channelStem();
+    return socketPathFor(ProgramInfo::settingsFilePath());
+}
+
+QString SingleInstance::socketPathFor(const QString& settingsFile)
+{
+    const QString stem = channelStem(settingsFile);
     return stem.isEmpty() ? QString() : stem + QStringLiteral(".socket");
 }
 

@@ -14,6 +14,8 @@ public:
     // The channel's socket (empty when the user has no private runtime folder).
     static QString socketPath();
     static QString lockPath();
+    // The socket of the program whose settings file is settingsFile.
+    static QString socketPathFor(const QString& settingsFile);
 
     // True when this start is the one to run; false when another one runs already.
     bool claim();
