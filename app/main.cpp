@@ -1,42 +1,34 @@
-#include "app/FirstStart.h"
-#include "app/RemoteChannel.h"
+// The ruvano executable. "--send COMMAND" talks to the running program and needs
+// nothing of the window system, so the executable links only what that needs and loads
+// the program with its windows (libruvano_program, found through the executable's
+// RUNPATH like any library) only when it is to open them.
 #include "app/RemoteClient.h"
-#include "app/SingleInstance.h"
-#include "app/Startup.h"
-#include "base/Fonts.h"
-#include "base/ProgramInfo.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QLibraryInfo>
-#include <QTranslator>
+#include <QCoreApplication>
+#include <cstdio>
+#include <dlfcn.h>
+
+namespace {
+
+int runProgram(int argc, char** argv)
+{
+    void* program = dlopen("libruvano_program.so", RTLD_NOW | RTLD_LOCAL);
+    using Run = int (*)(int, char**);
+    const auto run = program ? reinterpret_cast<Run>(dlsym(program, "ruvano_run")) : nullptr;
+    if (!run) {
+        std::fprintf(stderr, "ruvano: %s\n", dlerror());
+        return 1;
+    }
+    return run(argc, argv);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    // "--send COMMAND" talks to the running program and needs no window system.
     if (RemoteClient::sendOption(argc, argv) > 0) {
         QCoreApplication app(argc, argv);
         return RemoteClient::sendFromCommandLine(QCoreApplication::arguments());
     }
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(ProgramInfo::programName());
-    // The run ends only through the console's exit question.
-    QApplication::setQuitOnLastWindowClosed(false);
-    // A second start for the same settings brings the first one to the front instead.
-    SingleInstance instance;
-    if (!instance.claim())
-        return instance.handOver();
-    // Qt's own dialogs (file, colour, message boxes) speak Japanese like the rest.
-    QTranslator qtJapanese;
-    if (qtJapanese.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtJapanese);
-    Fonts::registerFaces();
-    const QString settingsFile = ProgramInfo::settingsFilePath();
-    Startup program(settingsFile, [&settingsFile](OptionSettings& settings) {
-        if (FirstStart::wantsSamples(settingsFile, QDir::currentPath()))
-            FirstStart::useSamples(settings, ProgramInfo::dataDir() + QStringLiteral("/samples"));
-    });
-    RemoteChannel channel(program.console(), program.board());
-    channel.open(SingleInstance::socketPath());
-    return app.exec();
+    return runProgram(argc, argv);
 }

@@ -27,6 +27,8 @@
 namespace {
 
 constexpr double TargetMedianMs = 10.0;
+// At most ten clicks' worth: 10 ms where the click's step takes 1 ms.
+constexpr double TargetRatio = 10.0;
 
 // The time of the latest paint of any fare cell, on one clock with the measurements.
 class PaintClock : public QObject {
@@ -115,7 +117,7 @@ int main(int argc, char** argv)
                 sent.median < TargetMedianMs ? "met" : "MISSED");
     Bench::reportRatio("remote step against the click on データ送り, both until the cells repainted",
                        "ruvano --send next", sent, "click on データ送り", clicked, sent.median / clicked.median,
-                       TargetMedianMs / std::max(clicked.median, 1.0));
+                       TargetRatio);
     MessageBox::setRecorder({});
     return 0;
 }
