@@ -5,20 +5,89 @@
 #include "base/ProgramInfo.h"
 
 #include <QDeadlineTimer>
-#include <QLocalSocket>
+#include <QFile>
 #include <QLockFile>
 #include <QTextStream>
 #include <QThread>
+#include <cerrno>
 #include <cstring>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace RemoteClient {
 
 namespace {
 
-constexpr int ConnectTimeoutMs = 1000;
 constexpr int StartingWaitMs = 10000;
 constexpr int RetryMs = 50;
 const QString SendOption = QStringLiteral("--send");
+
+// The client speaks to the local server over a plain Unix stream socket, so that
+// `--send` loads no more of Qt than its core.
+class Connection {
+public:
+    ~Connection()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    bool open(const QString& socketPath)
+    {
+        const QByteArray path = QFile::encodeName(socketPath);
+        sockaddr_un address{};
+        if (path.size() >= qsizetype(sizeof address.sun_path))
+            return false;
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
+        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (m_fd >= 0 && ::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+            return true;
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+        return false;
+    }
+    bool write(const QByteArray& bytes)
+    {
+        for (qsizetype done = 0; done < bytes.size();) {
+            const ssize_t n = ::send(m_fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            done += n;
+        }
+        return true;
+    }
+    // Everything up to the first line end, or what came before the end or the timeout.
+    QByteArray readLine(int timeoutMs)
+    {
+        const QDeadlineTimer deadline(timeoutMs);
+        QByteArray reply;
+        char buffer[512];
+        while (!reply.contains('\n') && reply.size() <= RemoteServer::MaxLineBytes) {
+            pollfd wait{m_fd, POLLIN, 0};
+            const int ready = ::poll(&wait, 1, int(deadline.remainingTime()));
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready <= 0)
+                break;
+            const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            reply.append(buffer, n);
+        }
+        return reply;
+    }
+
+private:
+    int m_fd = -1;
+};
 
 // A held lock with no socket yet is a program still starting; give it a moment.
 bool programIsStarting()
@@ -32,12 +101,11 @@ bool programIsStarting()
     return lock.error() == QLockFile::LockFailedError;
 }
 
-bool connectToProgram(QLocalSocket& socket, const QString& socketPath)
+bool connectToProgram(Connection& connection, const QString& socketPath)
 {
     const QDeadlineTimer deadline(StartingWaitMs);
     for (;;) {
-        socket.connectToServer(socketPath);
-        if (socket.waitForConnected(ConnectTimeoutMs))
+        if (connection.open(socketPath))
             return true;
         if (deadline.hasExpired() || !programIsStarting())
             return false;
@@ -45,15 +113,8 @@ bool connectToProgram(QLocalSocket& socket, const QString& socketPath)
     }
 }
 
-Result readReply(QLocalSocket& socket, int timeoutMs)
+Result parseReply(const QByteArray& reply)
 {
-    const QDeadlineTimer deadline(timeoutMs);
-    QByteArray reply;
-    while (!reply.contains('\n')) {
-        if (socket.bytesAvailable() == 0 && !socket.waitForReadyRead(int(deadline.remainingTime())))
-            break;
-        reply += socket.read(RemoteServer::MaxLineBytes);
-    }
     const qsizetype end = reply.indexOf('\n');
     if (end < 0)
         return {Status::NoAnswer, QStringLiteral("ルヴァノから応答がありません。")};
@@ -72,12 +133,12 @@ Result readReply(QLocalSocket& socket, int timeoutMs)
 
 Result send(const QString& socketPath, const QString& command, int timeoutMs)
 {
-    QLocalSocket socket;
-    if (socketPath.isEmpty() || !connectToProgram(socket, socketPath))
+    Connection connection;
+    if (socketPath.isEmpty() || !connectToProgram(connection, socketPath))
         return {Status::NoProgram, QStringLiteral("起動しているルヴァノがありません。")};
-    socket.write(command.toUtf8() + '\n');
-    socket.flush();
-    return readReply(socket, timeoutMs);
+    if (!connection.write(command.toUtf8() + '\n'))
+        return {Status::NoAnswer, QStringLiteral("ルヴァノから応答がありません。")};
+    return parseReply(connection.readLine(timeoutMs));
 }
 
 int sendOption(int argc, char** argv)
