@@ -4,6 +4,7 @@
 #include "TestRegistry.h"
 
 #include "app/RemoteChannel.h"
+#include "app/RemoteClient.h"
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
 #include "base/MessageBox.h"
@@ -19,7 +20,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -51,6 +54,8 @@ private slots:
     void lines_data();
     void lines();
     void silentClientIsDropped();
+    void sendReportsTheOutcome_data();
+    void sendReportsTheOutcome();
     void staleSocketIsReplaced();
     void oneInstance();
     void staleLockIsTakenOver();
@@ -148,6 +153,39 @@ void tst_channel::silentClientIsDropped()
     QTRY_VERIFY_WITH_TIMEOUT(silent.closed(), RemoteServer::ReadTimeoutMs * 3);
     QCOMPARE(silent.reply(), QByteArray("error コマンドが届きませんでした。\n"));
     QTRY_COMPARE(server->activeClients(), 0);
+}
+
+void tst_channel::sendReportsTheOutcome_data()
+{
+    QTest::addColumn<bool>("listening");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("carried out") << true << "ok step" << int(RemoteClient::Status::Done) << "got ok step";
+    QTest::newRow("refused") << true << "no" << int(RemoteClient::Status::Refused) << "got no";
+    QTest::newRow("no program") << false << "ok" << int(RemoteClient::Status::NoProgram)
+                                << "起動しているルヴァノがありません。";
+}
+
+void tst_channel::sendReportsTheOutcome()
+{
+    QFETCH(bool, listening);
+    QFETCH(QString, command);
+    QFETCH(int, status);
+    QFETCH(QString, text);
+    const QString path = m_runtime.filePath(QStringLiteral("send.socket"));
+    std::unique_ptr<RemoteServer> server = listening ? echoServer(path) : nullptr;
+    // The client blocks as `ruvano --send` does, so it runs beside this thread's server.
+    RemoteClient::Result result;
+    std::atomic<bool> done = false;
+    std::thread client([&] {
+        result = RemoteClient::send(path, command, 5000);
+        done = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+    client.join();
+    QCOMPARE(int(result.status), status);
+    QCOMPARE(result.text, text);
 }
 
 void tst_channel::staleSocketIsReplaced()

@@ -142,6 +142,8 @@ def main():
             "-wm" if wm else ""))], check=False)
         close(proc, console)
 
+        if os.listdir(user.runtime):
+            fail("the channel left files behind: {}".format(os.listdir(user.runtime)))
         if os.path.exists(os.path.join(bindir, "ruvano.in4")):
             fail("settings written beside a read-only program")
         settings = os.path.join(user.home, ".config", "ruvano", "ruvano.in4")
