@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLibraryInfo>
+#include <QTextStream>
 #include <QTranslator>
 
 // The program with its windows, called by the ruvano executable (app/main.cpp).
@@ -32,6 +33,9 @@ extern "C" __attribute__((visibility("default"))) int ruvano_run(int argc, char*
             FirstStart::useSamples(settings, ProgramInfo::dataDir() + QStringLiteral("/samples"));
     });
     RemoteChannel channel(program.console(), program.board());
-    channel.open(SingleInstance::socketPath());
+    // Without the channel the board still runs; only --send cannot reach it.
+    if (!channel.open(SingleInstance::socketPath()))
+        QTextStream(stderr) << ProgramInfo::programName() << ": " << QStringLiteral("コマンドの受け口を開けません: ")
+                            << channel.server().errorString() << Qt::endl;
     return app.exec();
 }

@@ -323,7 +323,6 @@ void tst_remote::statusAfterQueuedCommands()
     // A command sent while another runs (here: inside a click's handling) waits in the
     // console's queue; the status reports the board after both.
     std::optional<RemoteConsole::Reply> status;
-    console.whenCommandsDone([] {});
     const int row = DataIo::CurrentRow;
     QObject::connect(console.Command2[1], &QPushButton::clicked, &console, [&] {
         m_remote->handle(QStringLiteral("status"), [&status](const RemoteConsole::Reply& r) { status = r; });
