@@ -138,8 +138,6 @@ def main():
         if user.send(program, "late-night", "on").returncode != 0:
             fail("late-night refused")
         check_second_start(user, program, proc.pid, console, wm)
-        subprocess.run(["import", "-window", "root", os.path.join(build, "install-run{}.png".format(
-            "-wm" if wm else ""))], check=False)
         close(proc, console)
 
         if os.listdir(user.runtime):
