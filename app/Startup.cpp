@@ -9,11 +9,14 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-Startup::Startup(const QString& settingsFile) : m_board(std::make_unique<Form1>())
+Startup::Startup(const QString& settingsFile, const std::function<void(OptionSettings&)>& firstStart)
+    : m_board(std::make_unique<Form1>())
 {
     mdlModel::ResetFareCells(*m_board);
     m_options = std::make_unique<frmOption>(m_settings, *m_board);
     mdlModel::ApplyModelDefaults(*m_board, m_settings);
+    if (firstStart)
+        firstStart(m_settings);
     m_options->loadSettings();
     m_console = std::make_unique<frmCtl>(*m_board, m_settings);
     m_console->setOptionsDialog(m_options.get());

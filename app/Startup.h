@@ -6,6 +6,7 @@
 #include "settings/OptionSettings.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class Form1;
@@ -15,7 +16,9 @@ class frmOption;
 class Startup {
 public:
     // settingsFile: where the settings are read and written (beside the program).
-    explicit Startup(const QString& settingsFile);
+    // firstStart, when given, adjusts the model's defaults before the options dialog
+    // takes them; the settings file, when there is one, is read afterwards as always.
+    explicit Startup(const QString& settingsFile, const std::function<void(OptionSettings&)>& firstStart = {});
     ~Startup();
 
     Form1& board() { return *m_board; }

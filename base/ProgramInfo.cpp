@@ -3,8 +3,22 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 namespace ProgramInfo {
+
+namespace {
+
+// base + "/ruvano", made if missing; the program's own name does not enter it, so a
+// renamed copy still finds the user's folder (its files carry the program's name).
+QString userFolder(QStandardPaths::StandardLocation location)
+{
+    const QString dir = QStandardPaths::writableLocation(location) + QStringLiteral("/ruvano");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+} // namespace
 
 QString programName()
 {
@@ -18,7 +32,10 @@ QString programDir()
 
 QString settingsDir()
 {
-    return programDir();
+    const QString beside = programDir();
+    if (QFileInfo(beside).isWritable())
+        return beside;
+    return userFolder(QStandardPaths::GenericConfigLocation);
 }
 
 QString sideFilePath(const QString& suffix)
@@ -36,10 +53,24 @@ QString settingsFilePath()
 
 QString dataDir()
 {
-    const QString beside = QDir(programDir()).filePath("data");
+    const QDir program(programDir());
+    const QString beside = program.filePath(QStringLiteral("data"));
     if (QFileInfo(beside).isDir())
         return beside;
+    const QString installed = QDir::cleanPath(program.filePath(QStringLiteral("../share/ruvano")));
+    if (QFileInfo(installed).isDir())
+        return installed;
     return QStringLiteral(RUVANO_SOURCE_DATA_DIR);
+}
+
+QString cacheDir()
+{
+    return userFolder(QStandardPaths::GenericCacheLocation);
+}
+
+QString runtimeDir()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
 }
 
 } // namespace ProgramInfo

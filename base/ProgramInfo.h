@@ -1,16 +1,27 @@
 #pragma once
 // Facts about the running program: its name (the file name without extension, which
-// is also the board's model number), its folder and where its data lies.
+// is also the board's model number), its folder, and the one rule for each of the
+// places it uses: its settings, its data, its caches and its private runtime files.
 #include <QString>
 
 namespace ProgramInfo {
 
 QString programName();  // "ruvano" for build/bin/ruvano
 QString programDir();   // folder of the program file
-QString settingsDir();      // the folder of the settings file and its side files
+// The folder of the settings file and its side files: the program's folder when the
+// program may write there (the build tree, a portable copy), else the user's
+// configuration folder $XDG_CONFIG_HOME/ruvano, created on demand.
+QString settingsDir();
 // settingsDir + "/" + programName + suffix, e.g. ".voice.ini" for the voice settings.
 QString sideFilePath(const QString& suffix);
 QString settingsFilePath(); // sideFilePath(".in4")
-QString dataDir();      // data/ beside the program, else the source tree's data/
+// Fonts, panel pictures and samples: data/ beside the program (build tree), else
+// ../share/ruvano relative to the program (installed), else the source tree's data/.
+QString dataDir();
+// The user's cache folder $XDG_CACHE_HOME/ruvano, created on demand.
+QString cacheDir();
+// A folder only this user may enter: $XDG_RUNTIME_DIR, else one the platform makes
+// with owner-only access. Empty when neither can be had.
+QString runtimeDir();
 
 } // namespace ProgramInfo

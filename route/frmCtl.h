@@ -55,6 +55,9 @@ public:
     void DispData(int row, Presentation::FareOverflow overflow = Presentation::FareOverflow::ShowFullFare);
 
     RouteSetting& routeSetting() { return m_route; }
+    // Calls then when the commands started by the buttons so far have all finished,
+    // so that a caller from outside learns when what it clicked was carried out.
+    void whenCommandsDone(std::function<void()> then) { m_commands.whenIdle(std::move(then)); }
     // Index of the entry pane in front (0 lists, 1 keypad).
     int FrontPane() const;
 

@@ -3,6 +3,7 @@
 #include "sound/AudioDevice.h"
 #include "sound/SynthesisJob.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -24,6 +25,7 @@ SpeechEngine::SpeechEngine(Paths paths, QObject* parent)
     , m_paths(std::move(paths))
     , m_program(resolveProgram(m_paths.program))
     , m_voice(VoiceSettings::load(m_paths.voiceSettingsFile))
+    , m_cache(m_paths.cacheRoot, m_paths.cacheLimitBytes)
 {
 }
 
@@ -37,7 +39,7 @@ SpeechEngine::~SpeechEngine()
 bool SpeechEngine::isAvailable() const
 {
     return !m_program.isEmpty() && QFileInfo(m_paths.dictionary).isDir()
-           && QFileInfo(m_paths.voice).isFile() && m_dir.isValid();
+           && QFileInfo(m_paths.voice).isFile() && m_cache.isValid();
 }
 
 QString SpeechEngine::keyFor(const QString& text, const VoiceSettings& voice)
@@ -117,7 +119,7 @@ bool SpeechEngine::isPrepared(const QString& text) const
 
 QString SpeechEngine::preparedFile(const QString& text) const
 {
-    return m_cache.value(keyFor(text, m_voice));
+    return m_cache.file(keyFor(text, m_voice));
 }
 
 bool SpeechEngine::isPreparing() const
@@ -134,7 +136,7 @@ void SpeechEngine::setVoice(const VoiceSettings& voice)
 
 void SpeechEngine::startJob(const Pending& pending)
 {
-    const QString stem = m_dir.filePath(QString::number(++m_fileCounter));
+    const QString stem = m_cache.folder() + QLatin1Char('/') + QString::number(++m_fileCounter);
     SynthesisJob::Request request;
     request.program = m_program;
     request.arguments = QStringList{QStringLiteral("-x"), m_paths.dictionary, QStringLiteral("-m"), m_paths.voice}
@@ -166,8 +168,11 @@ void SpeechEngine::onJobFinished(SynthesisJob* job, const QString& key, bool ok)
 {
     if (m_jobs.value(key) == job)
         m_jobs.remove(key);
+    QFile::remove(job->request().textFile);
     if (ok)
         m_cache.insert(key, job->request().wavFile);
+    else
+        QFile::remove(job->request().wavFile);
     job->deleteLater();
     if (m_wanted == key) {
         m_wanted.clear();
@@ -181,7 +186,7 @@ void SpeechEngine::onJobFinished(SynthesisJob* job, const QString& key, bool ok)
 
 void SpeechEngine::playCached(const QString& key)
 {
-    if (m_playback.play(m_cache.value(key))) {
+    if (m_playback.play(m_cache.use(key))) {
         emit speechStarted();
         return;
     }

@@ -2,6 +2,7 @@
 // The speech engine of the announcements, on the Open JTalk synthesiser. speak() returns
 // at once and the audio goes on; texts prepared ahead of time start without a new
 // synthesis. Synthesis runs in separate processes, never on the user-interface thread.
+#include "sound/SpeechCache.h"
 #include "sound/SpeechPlayback.h"
 #include "sound/VoiceSettings.h"
 
@@ -9,7 +10,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 #include <deque>
 
 class SynthesisJob;
@@ -21,6 +21,8 @@ struct SpeechPaths {
     QString voice = QStringLiteral(
         "/usr/share/hts-voice/nitech-jp-atr503-m001/nitech_jp_atr503_m001.htsvoice");
     QString voiceSettingsFile = VoiceSettings::defaultFilePath();
+    QString cacheRoot = SpeechCache::defaultRoot();   // below which this run's folder goes
+    qint64 cacheLimitBytes = SpeechCache::DefaultLimitBytes;
 };
 
 class SpeechEngine : public QObject {
@@ -83,9 +85,8 @@ private:
     Paths m_paths;
     QString m_program;
     VoiceSettings m_voice;
-    QTemporaryDir m_dir;
+    SpeechCache m_cache;                   // key -> synthesised WAVE file
     SpeechPlayback m_playback;
-    QHash<QString, QString> m_cache;       // key -> synthesised WAVE file
     QHash<QString, SynthesisJob*> m_jobs;  // key -> running synthesis
     std::deque<Pending> m_queue;
     QStringList m_preparedTexts;

@@ -45,6 +45,7 @@ class SpeechTest : public QObject {
     {
         SpeechPaths paths;
         paths.voiceSettingsFile = m_dir.filePath("voice.ini");
+        paths.cacheRoot = m_dir.filePath("cache");
         return paths;
     }
 

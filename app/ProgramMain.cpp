@@ -1,0 +1,41 @@
+#include "app/FirstStart.h"
+#include "app/RemoteChannel.h"
+#include "app/SingleInstance.h"
+#include "app/Startup.h"
+#include "base/Fonts.h"
+#include "base/ProgramInfo.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLibraryInfo>
+#include <QTextStream>
+#include <QTranslator>
+
+// The program with its windows, called by the ruvano executable (app/main.cpp).
+extern "C" __attribute__((visibility("default"))) int ruvano_run(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(ProgramInfo::programName());
+    // The run ends only through the console's exit question.
+    QApplication::setQuitOnLastWindowClosed(false);
+    // A second start for the same settings brings the first one to the front instead.
+    SingleInstance instance;
+    if (!instance.claim())
+        return instance.handOver();
+    // Qt's own dialogs (file, colour, message boxes) speak Japanese like the rest.
+    QTranslator qtJapanese;
+    if (qtJapanese.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtJapanese);
+    Fonts::registerFaces();
+    const QString settingsFile = ProgramInfo::settingsFilePath();
+    Startup program(settingsFile, [&settingsFile](OptionSettings& settings) {
+        if (FirstStart::wantsSamples(settingsFile, QDir::currentPath()))
+            FirstStart::useSamples(settings, ProgramInfo::dataDir() + QStringLiteral("/samples"));
+    });
+    RemoteChannel channel(program.console(), program.board());
+    // Without the channel the board still runs; only --send cannot reach it.
+    if (!channel.open(SingleInstance::socketPath()))
+        QTextStream(stderr) << ProgramInfo::programName() << ": " << QStringLiteral("コマンドの受け口を開けません: ")
+                            << channel.server().errorString() << Qt::endl;
+    return app.exec();
+}

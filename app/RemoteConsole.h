@@ -1,0 +1,49 @@
+#pragma once
+// Carries out the commands that arrive from outside as the console's own buttons: a
+// command clicks the button it stands for, through the console's command queue, and
+// is refused with a reason where the button could not be pressed (a dialog open, the
+// display cleared, nothing loaded). The reply follows once the command has run.
+#include "app/RemoteCommand.h"
+
+#include <QString>
+#include <functional>
+
+class Form1;
+class frmCtl;
+class QAbstractButton;
+
+// The board's view commands, filled in by whoever owns the view.
+struct ViewCommands {
+    std::function<void(int)> setZoom;
+    std::function<void(bool)> setFullScreen;
+};
+
+class RemoteConsole {
+public:
+    struct Reply {
+        bool ok = false;
+        QString text;  // the status JSON, or the reason of a refusal
+    };
+    using Respond = std::function<void(const Reply&)>;
+
+    RemoteConsole(frmCtl& console, Form1& board, ViewCommands views = {});
+
+    // Reads one command line and carries it out; respond is called exactly once.
+    void handle(const QString& line, const Respond& respond);
+    void run(const RemoteCommand& command, const Respond& respond);
+
+    // Route, section, row, stop name, late-night, display cleared and backlight.
+    QString statusJson() const;
+
+private:
+    QAbstractButton* buttonFor(const RemoteCommand& command) const;
+    QString whyDisabled(const RemoteCommand& command) const;
+    void press(const RemoteCommand& command, QAbstractButton* button);
+    void runView(const RemoteCommand& command, const Respond& respond);
+    void raiseWindows();
+    void replyWhenDone(const Respond& respond);
+
+    frmCtl& m_console;
+    Form1& m_board;
+    ViewCommands m_views;
+};

@@ -1,0 +1,67 @@
+#include "app/SingleInstance.h"
+
+#include "app/RemoteClient.h"
+#include "base/ProgramInfo.h"
+
+#include <QCryptographicHash>
+#include <QTextStream>
+
+namespace {
+
+constexpr int ClaimWaitMs = 500;
+
+QString channelStem(const QString& settingsFile = ProgramInfo::settingsFilePath())
+{
+    const QString dir = ProgramInfo::runtimeDir();
+    if (dir.isEmpty())
+        return {};
+    const QByteArray id = QCryptographicHash::hash(settingsFile.toUtf8(),
+                                                   QCryptographicHash::Sha256).toHex().left(16);
+    return dir + QStringLiteral("/ruvano-") + QString::fromLatin1(id);
+}
+
+} // namespace
+
+SingleInstance::SingleInstance() : m_lock(lockPath())
+{
+    // The lock stays valid for as long as its program lives, however long it runs.
+    m_lock.setStaleLockTime(0);
+}
+
+QString SingleInstance::socketPath()
+{
+    return socketPathFor(ProgramInfo::settingsFilePath());
+}
+
+QString SingleInstance::socketPathFor(const QString& settingsFile)
+{
+    const QString stem = channelStem(settingsFile);
+    return stem.isEmpty() ? QString() : stem + QStringLiteral(".socket");
+}
+
+QString SingleInstance::lockPath()
+{
+    const QString stem = channelStem();
+    return stem.isEmpty() ? QString() : stem + QStringLiteral(".lock");
+}
+
+bool SingleInstance::claim()
+{
+    // Without a private runtime folder there is no safe place for the lock: the
+    // program runs, alone or not.
+    if (lockPath().isEmpty())
+        return true;
+    if (m_lock.tryLock(ClaimWaitMs))
+        return true;
+    return m_lock.error() != QLockFile::LockFailedError;
+}
+
+int SingleInstance::handOver() const
+{
+    QTextStream err(stderr);
+    const RemoteClient::Result result = RemoteClient::send(socketPath(), QStringLiteral("raise"));
+    if (result.status == RemoteClient::Status::Done)
+        return 0;
+    err << ProgramInfo::programName() << ": " << result.text << Qt::endl;
+    return 1;
+}

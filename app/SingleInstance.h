@@ -1,0 +1,28 @@
+#pragma once
+// One running program per settings file. The first start holds a lock file in the
+// user's runtime folder for its whole run and listens on the socket beside it; a
+// later start finds the lock held, asks the running program to raise its windows and
+// ends. Both names derive from the settings file, so two portable copies with their
+// own settings run side by side.
+#include <QLockFile>
+#include <QString>
+
+class SingleInstance {
+public:
+    SingleInstance();
+
+    // The channel's socket (empty when the user has no private runtime folder).
+    static QString socketPath();
+    static QString lockPath();
+    // The socket of the program whose settings file is settingsFile.
+    static QString socketPathFor(const QString& settingsFile);
+
+    // True when this start is the one to run; false when another one runs already.
+    bool claim();
+    // For the start that lost: brings the running program to the front and returns
+    // the process's exit code.
+    int handOver() const;
+
+private:
+    QLockFile m_lock;
+};

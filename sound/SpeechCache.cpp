@@ -1,0 +1,103 @@
+#include "sound/SpeechCache.h"
+
+#include "base/ProgramInfo.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+namespace {
+
+const QString RunPrefix = QStringLiteral("run-");
+const QString LockSuffix = QStringLiteral(".lock");
+
+} // namespace
+
+QString SpeechCache::defaultRoot()
+{
+    return ProgramInfo::cacheDir() + QStringLiteral("/speech");
+}
+
+SpeechCache::SpeechCache(const QString& root, qint64 limitBytes) : m_limitBytes(limitBytes)
+{
+    if (!QDir().mkpath(root))
+        return;
+    removeStale(root);
+    // The lock comes first, so that a cleaner never sees the folder without its lock.
+    const QString name = RunPrefix + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-')
+                         + QString::number(QRandomGenerator::global()->generate(), 16);
+    const QString folder = QDir(root).filePath(name);
+    auto lock = std::make_unique<QLockFile>(folder + LockSuffix);
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0) || !QDir().mkdir(folder))
+        return;
+    m_lock = std::move(lock);
+    m_folder = folder;
+}
+
+SpeechCache::~SpeechCache()
+{
+    if (!m_folder.isEmpty())
+        QDir(m_folder).removeRecursively();
+}
+
+QString SpeechCache::use(const QString& key)
+{
+    const auto found = m_entries.find(key);
+    if (found == m_entries.end())
+        return {};
+    found->lastUse = ++m_clock;
+    return found->file;
+}
+
+QString SpeechCache::file(const QString& key) const
+{
+    return m_entries.value(key).file;
+}
+
+void SpeechCache::insert(const QString& key, const QString& file)
+{
+    remove(key);
+    const qint64 bytes = QFileInfo(file).size();
+    m_entries.insert(key, {file, bytes, ++m_clock});
+    m_totalBytes += bytes;
+    shrinkTo(m_limitBytes, key);
+}
+
+void SpeechCache::remove(const QString& key)
+{
+    const auto found = m_entries.find(key);
+    if (found == m_entries.end())
+        return;
+    QFile::remove(found->file);
+    m_totalBytes -= found->bytes;
+    m_entries.erase(found);
+}
+
+void SpeechCache::shrinkTo(qint64 limitBytes, const QString& keep)
+{
+    while (m_totalBytes > limitBytes && m_entries.size() > 1) {
+        auto oldest = m_entries.end();
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+            if (it.key() != keep && (oldest == m_entries.end() || it->lastUse < oldest->lastUse))
+                oldest = it;
+        }
+        remove(oldest.key());
+    }
+}
+
+void SpeechCache::removeStale(const QString& root)
+{
+    const QDir dir(root);
+    const QStringList runs = dir.entryList({RunPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& run : runs) {
+        QLockFile lock(dir.filePath(run) + LockSuffix);
+        lock.setStaleLockTime(0);
+        // A lock that can be taken has no living owner (or there was none).
+        if (!lock.tryLock(0))
+            continue;
+        QDir(dir.filePath(run)).removeRecursively();
+    }
+}

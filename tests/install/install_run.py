@@ -1,0 +1,176 @@
+#!/usr/bin/env python3
+"""Installs the build into a temporary prefix and uses the installed program as a user
+would under the X server of xvfb-run: started from a fresh home folder with the
+program's folder read-only, it opens on the bundled samples, obeys `--send`, keeps a
+second start from opening a second board, saves in the configuration folder on exit
+and restores from there at the next start, leaving no speech folder behind.
+
+Arguments: the build folder, then --wm to run it under openbox."""
+import json
+import os
+import pwd
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from e2e_console import fail, send_close, wait_for, window, xdotool  # noqa: E402
+
+CONSOLE = "集中操作盤"
+QUESTION = "ルヴァノの終了確認"
+
+
+class User:
+    """Who runs the installed program. Root may write anywhere, so a root test run
+    uses the unprivileged account 'nobody' to make the program's folder read-only."""
+
+    def __init__(self, home):
+        self.home = home
+        self.runtime = os.path.join(home, "run")
+        os.makedirs(self.runtime)
+        self.prefix = []
+        self.started = []
+        if os.geteuid() == 0:
+            nobody = pwd.getpwnam("nobody")
+            for root, dirs, files in os.walk(home):
+                for name in dirs + files + [""]:
+                    os.chown(os.path.join(root, name), nobody.pw_uid, nobody.pw_gid)
+            self.prefix = ["setpriv", "--reuid=%d" % nobody.pw_uid, "--regid=%d" % nobody.pw_gid,
+                           "--clear-groups", "--"]
+        os.chmod(self.runtime, 0o700)
+        self.env = {k: v for k, v in os.environ.items() if not k.startswith("XDG_")}
+        self.env.update(HOME=home, XDG_RUNTIME_DIR=self.runtime, SDL_AUDIODRIVER="dummy", LANG="C.UTF-8")
+
+    def start(self, program):
+        proc = subprocess.Popen(self.prefix + [program], cwd=self.home, env=self.env)
+        self.started.append(proc)
+        return proc
+
+    def send(self, program, *words):
+        return subprocess.run(self.prefix + [program, "--send", *words], cwd=self.home, env=self.env,
+                              capture_output=True, text=True, timeout=30)
+
+
+def status(user, program):
+    result = user.send(program, "status")
+    if result.returncode != 0:
+        fail("status refused: " + result.stderr)
+    return json.loads(result.stdout)
+
+
+def wait_running(user, program):
+    wait_for("the program's channel", lambda: user.send(program, "status").returncode == 0, timeout=20)
+    return window(CONSOLE)
+
+
+def close(proc, console):
+    send_close(console)
+    box = window(QUESTION)
+    xdotool("windowfocus", "--sync", box)
+    xdotool("key", "Return")
+    try:
+        if proc.wait(timeout=20) != 0:
+            fail("exit code {}".format(proc.returncode))
+    except subprocess.TimeoutExpired:
+        fail("the program did not end after Yes")
+
+
+def viewable(wid):
+    out = subprocess.run(["xwininfo", "-id", wid], capture_output=True, text=True).stdout
+    return "IsViewable" in out
+
+
+def check_second_start(user, program, first_pid, console, wm):
+    """A second start ends at once and brings the running program to the front."""
+    if wm:
+        # Out of sight first: minimised by the window manager.
+        xdotool("windowminimize", "--sync", console)
+        wait_for("the console minimised", lambda: not viewable(console))
+    started = time.monotonic()
+    second = subprocess.run(user.prefix + [program], cwd=user.home, env=user.env, timeout=30)
+    if second.returncode != 0:
+        fail("second start ended with {}".format(second.returncode))
+    if time.monotonic() - started > 10:
+        fail("second start took too long")
+    consoles = xdotool("search", "--name", "^" + CONSOLE + "$").split()
+    if len(consoles) != 1:
+        fail("{} consoles after a second start".format(len(consoles)))
+    if wm:
+        wait_for("the console shown again", lambda: viewable(console))
+        wait_for("a window of the first program active",
+                 lambda: xdotool("getwindowpid", xdotool("getactivewindow")) == str(first_pid))
+
+
+def main():
+    build = os.path.abspath(sys.argv[1])
+    wm = "--wm" in sys.argv[2:]
+    root = tempfile.mkdtemp(prefix="ruvano-install-")
+    os.chmod(root, 0o755)
+    openbox = None
+    user = None
+    try:
+        prefix = os.path.join(root, "prefix")
+        subprocess.run(["cmake", "--install", build, "--prefix", prefix], check=True, stdout=subprocess.DEVNULL)
+        program = os.path.join(prefix, "bin", "ruvano")
+        bindir = os.path.dirname(program)
+        os.chmod(bindir, 0o555)
+        user = User(os.path.join(root, "home"))
+        if wm:
+            openbox = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(0.5)
+
+        result = user.send(program, "status")
+        if result.returncode != 2 or "ありません" not in result.stderr:
+            fail("--send without a program: {} {}".format(result.returncode, result.stderr))
+
+        proc = user.start(program)
+        console = wait_running(user, program)
+        if user.send(program, "route", "12-2").returncode != 0:
+            fail("route setting refused")
+        state = status(user, program)
+        if state["route"] != "12" or state["row"] != 2 or not state["stop"]:
+            fail("the samples did not load: {}".format(state))
+        refused = user.send(program, "zoom", "9")
+        if refused.returncode != 1 or not refused.stderr.strip():
+            fail("a bad command was not refused with a reason")
+        if user.send(program, "late-night", "on").returncode != 0:
+            fail("late-night refused")
+        check_second_start(user, program, proc.pid, console, wm)
+        close(proc, console)
+
+        if os.listdir(user.runtime):
+            fail("the channel left files behind: {}".format(os.listdir(user.runtime)))
+        if os.path.exists(os.path.join(bindir, "ruvano.in4")):
+            fail("settings written beside a read-only program")
+        settings = os.path.join(user.home, ".config", "ruvano", "ruvano.in4")
+        if not os.path.isfile(settings) or os.path.getsize(settings) < 478:
+            fail("no settings file in the configuration folder")
+        samples = os.path.join(prefix, "share", "ruvano", "samples").encode()
+        if samples not in open(settings, "rb").read():
+            fail("the sample folders were not saved as settings")
+        speech = os.path.join(user.home, ".cache", "ruvano", "speech")
+        if os.path.isdir(speech) and any(n.startswith("run-") for n in os.listdir(speech)):
+            fail("a speech folder was left behind: {}".format(os.listdir(speech)))
+
+        proc = user.start(program)
+        console = wait_running(user, program)
+        if not status(user, program)["lateNight"]:
+            fail("the next start did not restore the settings")
+        close(proc, console)
+        print("installed program: samples, --send, one instance, settings in ~/.config: ok")
+    finally:
+        for proc in user.started if user else []:
+            if proc.poll() is None:
+                proc.kill()
+                proc.wait()
+        if openbox:
+            openbox.terminate()
+            openbox.wait()
+        subprocess.run(["chmod", "-R", "u+w", root])
+        shutil.rmtree(root, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,174 @@
+// The speech cache: one folder per run below the user's cache folder, bounded in size,
+// gone at the end of the run, and a folder left by a killed run removed by the next.
+#include "TestRegistry.h"
+
+#include "base/ProgramInfo.h"
+#include "sound/SpeechCache.h"
+#include "sound/SpeechEngine.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QString writeFile(const QString& folder, const QString& name, int bytes)
+{
+    const QString path = QDir(folder).filePath(name);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(QByteArray(bytes, 'w'));
+    return path;
+}
+
+// The lock of a run that was killed: as a live run writes it, naming a process that is gone.
+void writeDeadLock(const QString& path)
+{
+    QByteArray content;
+    {
+        QLockFile live(path);
+        live.tryLock(0);
+        QFile written(path);
+        written.open(QIODevice::ReadOnly);
+        content = written.readAll();
+    }
+    QProcess gone;
+    gone.start(QStringLiteral("true"));
+    gone.waitForStarted();
+    const qint64 pid = gone.processId();
+    gone.waitForFinished();
+    QFile lock(path);
+    lock.open(QIODevice::WriteOnly);
+    lock.write(QByteArray::number(pid) + content.mid(content.indexOf('\n')));
+}
+
+} // namespace
+
+class tst_speechcache : public QObject {
+    Q_OBJECT
+private slots:
+    void liesInTheUserCacheFolder();
+    void keepsWithinItsLimit_data();
+    void keepsWithinItsLimit();
+    void folderGoesWithTheRun();
+    void staleFoldersAreRemoved();
+    void engineSynthesisesIntoItsCache();
+};
+
+void tst_speechcache::liesInTheUserCacheFolder()
+{
+    QTemporaryDir home;
+    const QByteArray before = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", home.path().toUtf8());
+    QCOMPARE(SpeechCache::defaultRoot(), home.filePath(QStringLiteral("ruvano/speech")));
+    {
+        SpeechCache cache;
+        QVERIFY(cache.isValid());
+        QVERIFY(cache.folder().startsWith(home.filePath(QStringLiteral("ruvano/speech/run-"))));
+    }
+    QCOMPARE(QDir(home.filePath(QStringLiteral("ruvano/speech"))).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+             QStringList());
+    qputenv("XDG_CACHE_HOME", before);
+}
+
+void tst_speechcache::keepsWithinItsLimit_data()
+{
+    // Files a, b, c of the sizes given go in in that order; "a" is used again before
+    // "c" arrives. The limit is 100 bytes.
+    QTest::addColumn<QList<int>>("sizes");
+    QTest::addColumn<QStringList>("kept");
+    QTest::newRow("all fit") << QList<int>{30, 30, 30} << QStringList{"a", "b", "c"};
+    QTest::newRow("least recently used goes") << QList<int>{40, 40, 40} << QStringList{"a", "c"};
+    QTest::newRow("several go") << QList<int>{40, 40, 90} << QStringList{"c"};
+    QTest::newRow("a file beyond the limit stays alone") << QList<int>{10, 10, 150} << QStringList{"c"};
+}
+
+void tst_speechcache::keepsWithinItsLimit()
+{
+    QFETCH(QList<int>, sizes);
+    QFETCH(QStringList, kept);
+    QTemporaryDir root;
+    SpeechCache cache(root.path(), 100);
+    const QStringList keys{"a", "b", "c"};
+    QStringList files;
+    for (int i = 0; i < 3; ++i) {
+        files << writeFile(cache.folder(), keys[i] + QStringLiteral(".wav"), sizes[i]);
+        cache.insert(keys[i], files.last());
+        if (i == 1)
+            QCOMPARE(cache.use(QStringLiteral("a")), files[0]);
+    }
+    qint64 total = 0;
+    for (int i = 0; i < 3; ++i) {
+        const bool keep = kept.contains(keys[i]);
+        QCOMPARE(cache.contains(keys[i]), keep);
+        QCOMPARE(QFile::exists(files[i]), keep); // a dropped file is deleted too
+        total += keep ? sizes[i] : 0;
+    }
+    QCOMPARE(cache.totalBytes(), total);
+}
+
+void tst_speechcache::folderGoesWithTheRun()
+{
+    QTemporaryDir root;
+    QString folder;
+    {
+        SpeechCache cache(root.path());
+        folder = cache.folder();
+        writeFile(folder, QStringLiteral("1.wav"), 10);
+        writeFile(folder, QStringLiteral("1.txt"), 10);
+    }
+    QVERIFY(!QFileInfo::exists(folder));
+    QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+void tst_speechcache::staleFoldersAreRemoved()
+{
+    QTemporaryDir root;
+    const QDir dir(root.path());
+    // Killed: its lock names a process that is gone. Without a lock: killed between the
+    // two. Live: another cache of this process, which keeps its folder.
+    QVERIFY(dir.mkdir(QStringLiteral("run-killed")));
+    writeFile(dir.filePath(QStringLiteral("run-killed")), QStringLiteral("1.wav"), 100);
+    writeDeadLock(dir.filePath(QStringLiteral("run-killed.lock")));
+    QVERIFY(dir.mkdir(QStringLiteral("run-nolock")));
+    QVERIFY(dir.mkdir(QStringLiteral("other")));
+    SpeechCache live(root.path());
+
+    SpeechCache next(root.path());
+    QVERIFY(!dir.exists(QStringLiteral("run-killed")));
+    QVERIFY(!dir.exists(QStringLiteral("run-killed.lock")));
+    QVERIFY(!dir.exists(QStringLiteral("run-nolock")));
+    QVERIFY(dir.exists(QStringLiteral("other"))); // not a run folder: not ours to remove
+    QVERIFY(QFileInfo(live.folder()).isDir());
+    QVERIFY(QFileInfo(next.folder()).isDir());
+}
+
+void tst_speechcache::engineSynthesisesIntoItsCache()
+{
+    QTemporaryDir dir;
+    SpeechPaths paths;
+    paths.voiceSettingsFile = dir.filePath(QStringLiteral("voice.ini"));
+    paths.cacheRoot = dir.filePath(QStringLiteral("cache"));
+    QString folder;
+    {
+        SpeechEngine engine(paths);
+        if (!engine.isAvailable())
+            QSKIP("Open JTalk with its dictionary and voice is not installed");
+        QSignalSpy started(&engine, &SpeechEngine::speechStarted);
+        engine.prepare({QStringLiteral("次は、市役所前です。")});
+        QTRY_VERIFY_WITH_TIMEOUT(!engine.isPreparing(), 20000);
+        const QString file = engine.preparedFile(QStringLiteral("次は、市役所前です。"));
+        QVERIFY(file.startsWith(paths.cacheRoot + QStringLiteral("/run-")));
+        folder = QFileInfo(file).absolutePath();
+        // Only the synthesised audio stays; the text handed to the synthesiser is gone.
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{QFileInfo(file).fileName()});
+    }
+    QVERIFY(!QFileInfo::exists(folder));
+}
+
+RUVANO_TEST(tst_speechcache)
+#include "tst_speechcache.moc"
