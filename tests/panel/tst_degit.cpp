@@ -265,6 +265,25 @@ private slots:
         QCOMPARE(PanelTest::middleBarPixel(cell, 0), qRgb(0, 0, 255));
     }
 
+    // The unlit pattern is kept while its colours stay and drawn again when they change,
+    // back to an earlier colour too.
+    void unlitPatternFollowsItsColours()
+    {
+        Q_Degit cell;
+        cell.setBaseForeColor(RGB(0, 0, 255));
+        const QImage blue = cell.picture();
+        cell.setBaseForeColor(RGB(0, 0, 255));
+        QCOMPARE(cell.picture(), blue);
+        cell.setBaseForeColor(RGB(0, 255, 0));
+        QCOMPARE(PanelTest::middleBarPixel(cell, 0), qRgb(0, 255, 0));
+        cell.setBaseForeColor(RGB(0, 0, 255));
+        QCOMPARE(cell.picture(), blue);
+        cell.setBackColor(RGB(10, 20, 30));
+        cell.setBackColor(RGB(10, 20, 30));
+        QCOMPARE(cell.picture().pixel(0, 0), qRgb(10, 20, 30));
+        QCOMPARE(PanelTest::middleBarPixel(cell, 0), qRgb(0, 0, 255));
+    }
+
     void lampTestKeepsTheRules()
     {
         Q_Degit cell;
