@@ -263,7 +263,8 @@ void Q_Degit::drawPicture() const
     m_picture = m_pattern.copy();
 
     const QString lit = DegitRules::shownText(m_value, m_zeroMode, m_fillZero, m_shift, m_keta);
-    if (lit.isEmpty())
+    // Spaces light no segment: a value of only spaces shows the unlit pattern alone.
+    if (lit.trimmed().isEmpty())
         return;
     QPainter painter(&m_picture);
     painter.setFont(m_font);

@@ -284,6 +284,33 @@ private slots:
         QCOMPARE(PanelTest::middleBarPixel(cell, 0), qRgb(0, 0, 255));
     }
 
+    // Spaces light no segment, in every face: a value of spaces shows the unlit pattern.
+    void spacesShowTheUnlitPattern_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("value");
+        for (int style = 0; style <= 2; ++style) {
+            QTest::addRow("face %d, one space", style) << style << QStringLiteral(" ");
+            QTest::addRow("face %d, four spaces", style) << style << QStringLiteral("    ");
+        }
+    }
+
+    void spacesShowTheUnlitPattern()
+    {
+        QFETCH(int, style);
+        QFETCH(QString, value);
+        Q_Degit blank;
+        Q_Degit spaces;
+        for (Q_Degit* cell : {&blank, &spaces}) {
+            cell->setDegitStyle(std::int16_t(style));
+            cell->setBaseForeColor(RGB(0, 0, 255));
+            cell->setDegitForeColor(RGB(255, 0, 0));
+        }
+        blank.setValue(Variant(QString()));
+        spaces.setValue(Variant(value));
+        QCOMPARE(spaces.picture(), blank.picture());
+    }
+
     void lampTestKeepsTheRules()
     {
         Q_Degit cell;
