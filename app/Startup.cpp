@@ -1,10 +1,12 @@
 #include "app/Startup.h"
 
+#include "app/AfterFirstFrame.h"
 #include "options/frmOption.h"
 #include "options/mdlIniIo.h"
 #include "panel/Form1.h"
 #include "panel/mdlModel.h"
 #include "route/frmCtl.h"
+#include "sound/AudioLibrary.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -29,9 +31,23 @@ Startup::Startup(const QString& settingsFile, const std::function<void(OptionSet
     m_board->repaint();
     mdlIniIo::LoadIni(*m_options, settingsFile);
     m_board->show();
+    m_afterFirstFrame = std::make_unique<AfterFirstFrame>(std::vector<QWidget*>{m_board.get(), m_console.get()},
+                                                          [this] { runDeferredWork(); });
 }
 
 Startup::~Startup() = default;
+
+bool Startup::deferredWorkDone() const
+{
+    return m_afterFirstFrame->done();
+}
+
+// The sound libraries are loaded now rather than at the first sound, which then starts
+// without that wait.
+void Startup::runDeferredWork()
+{
+    AudioLibrary::load();
+}
 
 void Startup::showConsole()
 {

@@ -2,13 +2,15 @@
 // The program's windows and settings, and the start-up that brings them up in order:
 // the board first, whose creation blanks the cells, applies the model's defaults
 // (creating the options dialog), shows the console, places both windows, rounds the
-// board and finally reads the settings file.
+// board and finally reads the settings file. Work that the first picture of the two
+// windows does not need runs once both have painted it (runDeferredWork).
 #include "settings/OptionSettings.h"
 
 #include <QString>
 #include <functional>
 #include <memory>
 
+class AfterFirstFrame;
 class Form1;
 class frmCtl;
 class frmOption;
@@ -25,13 +27,17 @@ public:
     frmCtl& console() { return *m_console; }
     frmOption& options() { return *m_options; }
     OptionSettings& settings() { return m_settings; }
+    // The start-up work left until both windows were shown has run.
+    bool deferredWorkDone() const;
 
 private:
     void showConsole();
     void placeWindows();
+    void runDeferredWork();
 
     OptionSettings m_settings;
     std::unique_ptr<Form1> m_board;
     std::unique_ptr<frmOption> m_options;
     std::unique_ptr<frmCtl> m_console;
+    std::unique_ptr<AfterFirstFrame> m_afterFirstFrame;
 };

@@ -1,9 +1,12 @@
-// What one stop step costs the board: all forty fare cells get new values.
-// Prints the median time per full board over 1000 boards, for the cells' own repaint
-// and for the repaint including the board window's paint, against the 16.7 ms frame.
+// What one stop step costs the board: all forty fare cells get new values and the board
+// window is repainted. The limit beside it is a repaint of the same window with nothing
+// changed, the cost of putting the board's pixels on the screen.
 //
 //   bench_board_repaint                      run the benchmark
+//   bench_board_repaint --quick              a run of a few seconds
 //   bench_board_repaint --screenshot out.png also save the board with lit cells
+#include "BenchRatio.h"
+
 #include "base/Fonts.h"
 #include "settings/OptionSettings.h"
 #include "panel/Backlight.h"
@@ -12,16 +15,11 @@
 #include "panel/mdlModel.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
-constexpr int Boards = 1000;
-constexpr double FrameMs = 16.7;
-constexpr double TargetMs = 1.0;
+constexpr double TargetRatio = 2.0;
 
 // Fares of one stop: cell k pays a little more the earlier the ticket was drawn.
 void showStop(Form1& board, int stop)
@@ -30,32 +28,6 @@ void showStop(Form1& board, int stop)
         const int fare = k > stop % 40 ? 0 : 150 + 10 * ((stop % 40) - k);
         board.Degit[k]->setValue(Variant(fare));
     }
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-std::vector<double> measure(Form1& board, bool paintWindow)
-{
-    std::vector<double> ms;
-    ms.reserve(Boards);
-    QElapsedTimer timer;
-    for (int i = 0; i < Boards; ++i) {
-        timer.start();
-        showStop(board, i);
-        if (paintWindow) {
-            board.repaint();
-        } else {
-            // A cell draws its picture when it is next shown; draw them all here.
-            for (int k = 1; k <= 40; ++k)
-                board.Degit[k]->picture();
-        }
-        ms.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    return ms;
 }
 
 void prepareBoard(Form1& board, OptionSettings& settings)
@@ -96,12 +68,19 @@ int main(int argc, char** argv)
         return 0;
     }
 
-    const double cells = median(measure(board, false));
-    const double window = median(measure(board, true));
-    std::printf("board_repaint: 40 cells, median over %d boards\n", Boards);
-    std::printf("  cells' pictures drawn:          %.3f ms per board\n", cells);
-    std::printf("  cells and board window painted: %.3f ms per board\n", window);
-    std::printf("  target: under %.1f ms per board (frame %.1f ms): %s\n", TargetMs, FrameMs,
-                cells < TargetMs ? "met" : "NOT met");
+    int stop = 0;
+    const Bench::Series series = Bench::alternate(
+        Bench::quick(argc, argv) ? 200 : 1000,
+        [&] {
+            return Bench::timeMs([&] {
+                showStop(board, ++stop);
+                board.repaint();
+            });
+        },
+        [&] { return Bench::timeMs([&] { board.repaint(); }); });
+    const Bench::Stats work = Bench::statsOf(series.work);
+    const Bench::Stats limit = Bench::statsOf(series.limit);
+    Bench::reportRatio("board repaint: 40 new fares on the board", "new fares, window repainted", work,
+                       "window repainted, unchanged", limit, work.median / limit.median, TargetRatio);
     return 0;
 }

@@ -1,23 +1,21 @@
-// Loads a full 301-row fare data file with 14-character stop names 200 times and
-// compares the median load time with one frame of a 60 Hz display.
+// Loads a full 301-row fare data file with 14-character stop names and compares the
+// median load with the limit beside it, alternating: reading the same file's bytes into
+// memory.
+#include "BenchRatio.h"
+
 #include "base/Cp932.h"
 #include "route/DataIo.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtEndian>
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
 constexpr int Rows = 301;
-constexpr int Runs = 200;
-constexpr double FrameMs = 1000.0 / 60.0;
-constexpr double TargetMs = FrameMs / 100.0;
+constexpr double TargetRatio = 3.0;
 
 void appendInt16(QByteArray& bytes, qint16 value)
 {
@@ -58,22 +56,28 @@ int main(int argc, char** argv)
     const qint64 fileSize = file.size();
     file.close();
 
-    std::vector<double> times;
-    for (int run = 0; run < Runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        const bool loaded = DataIo::LoadFareFile(dir.path(), QStringLiteral("12"), 1);
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-        if (!loaded || DataIo::RowCount != Rows) {
-            std::fprintf(stderr, "the load failed\n");
-            return 1;
-        }
+    bool failed = false;
+    const auto load = [&] {
+        return Bench::timeMs([&] {
+            failed = !DataIo::LoadFareFile(dir.path(), QStringLiteral("12"), 1) || DataIo::RowCount != Rows || failed;
+        });
+    };
+    qint64 readBytes = 0;
+    const auto readBack = [&] {
+        return Bench::timeMs([&] {
+            QFile same(file.fileName());
+            readBytes = same.open(QIODevice::ReadOnly) ? same.readAll().size() : -1;
+        });
+    };
+    const Bench::Series series = Bench::alternate(Bench::quick(argc, argv) ? 500 : 3000, load, readBack);
+    if (failed || readBytes != fileSize) {
+        std::fprintf(stderr, "the load failed\n");
+        return 1;
     }
-    std::sort(times.begin(), times.end());
-    const double median = times[times.size() / 2];
-    std::printf("fare_load: %d rows, %lld bytes, %d loads\n", Rows, static_cast<long long>(fileSize), Runs);
-    std::printf("  median %.4f ms, fastest %.4f ms, slowest %.4f ms\n", median, times.front(), times.back());
-    std::printf("  target < %.4f ms (1 %% of a %.1f ms frame): %s, %.2f %% of a frame\n", TargetMs, FrameMs,
-                median < TargetMs ? "met" : "MISSED", 100.0 * median / FrameMs);
+    std::printf("fare file: %d rows, %lld bytes\n", Rows, static_cast<long long>(fileSize));
+    const Bench::Stats work = Bench::statsOf(series.work);
+    const Bench::Stats limit = Bench::statsOf(series.limit);
+    Bench::reportRatio("fare file load", "LoadFareFile", work, "file's bytes read into memory", limit,
+                       work.median / limit.median, TargetRatio);
     return 0;
 }

@@ -1,6 +1,9 @@
-// Saves the settings file and loads it back 500 times on the real board and options
-// dialog, with every setting away from its default, and compares the median round
-// trip with the target of 2 ms.
+// Saves the settings file and loads it back on the real board and options dialog, with
+// every setting away from its default. The limit beside it, alternating: writing the
+// same bytes to a new file with the same flush and rename (QSaveFile), and reading them
+// back.
+#include "BenchRatio.h"
+
 #include "base/Fonts.h"
 #include "options/ConsoleLink.h"
 #include "settings/OptionSettings.h"
@@ -10,17 +13,14 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
-#include <QFileInfo>
+#include <QFile>
+#include <QSaveFile>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
-constexpr int Runs = 500;
-constexpr double TargetMs = 2.0;
+constexpr double TargetRatio = 1.5;
 
 // The console's part of the file, kept as it is handed over.
 class BenchConsole : public ConsoleLink {
@@ -51,10 +51,16 @@ void fillSettings(OptionSettings& s)
     s.chkUseSeiriPrev = 1;
 }
 
-double median(std::vector<double> values)
+// The bytes written the way the settings file is written, and read back.
+void writeAndReadBack(const QByteArray& bytes, const QString& path)
 {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
+    QSaveFile out(path);
+    if (out.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        out.write(bytes);
+    out.commit();
+    QFile in(path);
+    if (in.open(QIODevice::ReadOnly))
+        in.readAll();
 }
 
 } // namespace
@@ -78,31 +84,24 @@ int main(int argc, char** argv)
     dialog.setConsole(&console);
     dialog.loadSettings();
 
-    std::vector<double> saveMs, loadMs, totalMs;
-    QElapsedTimer clock;
-    for (int run = 0; run < Runs; ++run) {
-        clock.start();
-        mdlIniIo::SaveIni(dialog, path);
-        const qint64 saved = clock.nsecsElapsed();
-        mdlIniIo::LoadIni(dialog, path);
-        const qint64 loaded = clock.nsecsElapsed();
-        saveMs.push_back(saved / 1e6);
-        loadMs.push_back((loaded - saved) / 1e6);
-        totalMs.push_back(loaded / 1e6);
-    }
+    mdlIniIo::SaveIni(dialog, path);
+    QFile saved(path);
+    const QByteArray bytes = saved.open(QIODevice::ReadOnly) ? saved.readAll() : QByteArray();
+    saved.close();
+    const QString plainPath = dir.filePath(QStringLiteral("plain.in4"));
 
-    std::vector<double> setPropMs;
-    for (int run = 0; run < Runs; ++run) {
-        clock.start();
-        dialog.SetProp();
-        setPropMs.push_back(clock.nsecsElapsed() / 1e6);
-    }
-
-    const double roundTrip = median(totalMs);
-    std::printf("settings file: %lld bytes\n", static_cast<long long>(QFileInfo(path).size()));
-    std::printf("SaveIni median: %.3f ms\n", median(saveMs));
-    std::printf("LoadIni median: %.3f ms, of which SetProp alone takes %.3f ms\n", median(loadMs), median(setPropMs));
-    std::printf("SaveIni + LoadIni median over %d runs: %.3f ms (target under %.1f ms) %s\n", Runs, roundTrip,
-                TargetMs, roundTrip < TargetMs ? "OK" : "OVER TARGET");
+    const auto roundTrip = [&] {
+        return Bench::timeMs([&] {
+            mdlIniIo::SaveIni(dialog, path);
+            mdlIniIo::LoadIni(dialog, path);
+        });
+    };
+    const auto plain = [&] { return Bench::timeMs([&] { writeAndReadBack(bytes, plainPath); }); };
+    const Bench::Series series = Bench::alternate(Bench::quick(argc, argv) ? 300 : 1500, roundTrip, plain);
+    std::printf("settings file: %lld bytes\n", static_cast<long long>(bytes.size()));
+    const Bench::Stats work = Bench::statsOf(series.work);
+    const Bench::Stats limit = Bench::statsOf(series.limit);
+    Bench::reportRatio("settings save + load", "SaveIni + LoadIni", work, "same bytes written and read", limit,
+                       work.median / limit.median, TargetRatio);
     return 0;
 }

@@ -1,10 +1,14 @@
 // A long session on the sample route: 10 000 data steps forward and back and 200 route
 // settings under the real windows, watching resident memory, open file descriptors and
 // the time of a step. The route settings run the sequence's parts without the 3000 ms
-// lamp test; a further few run through the console's own button, wait included.
+// lamp test; a further few run through the console's own button, wait included. The
+// steps at the end of the session are compared with the same steps at its start.
 //
 //   bench_soak                         the whole soak
+//   bench_soak --quick                 a short one
 //   bench_soak --steps N --routes N --button-routes N   other counts
+#include "BenchRatio.h"
+
 #include "app/Startup.h"
 #include "base/Fonts.h"
 #include "base/MessageBox.h"
@@ -33,6 +37,7 @@ namespace {
 
 constexpr double MemoryGrowthTargetMb = 2.0;
 constexpr int Block = 1000;
+constexpr double StepTargetRatio = 1.2;
 
 struct Counts {
     int steps = 10000;
@@ -40,9 +45,11 @@ struct Counts {
     int buttonRoutes = 5;
 };
 
-Counts countsFrom(const QStringList& args)
+Counts countsFrom(const QStringList& args, bool quick)
 {
     Counts c;
+    if (quick)
+        c = {2000, 20, 1};
     const auto value = [&args](const QString& name, int fallback) {
         const qsizetype at = args.indexOf(name);
         return at >= 0 && at + 1 < args.size() ? args[at + 1].toInt() : fallback;
@@ -160,6 +167,15 @@ std::vector<double> runSteps(Stepper& stepper, int steps)
     return blocks;
 }
 
+// Milliseconds of each of a number of steps.
+std::vector<double> stepTimes(Stepper& stepper, int steps)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < steps; ++i)
+        ms.push_back(Bench::timeMs([&stepper] { stepper.step(); }));
+    return ms;
+}
+
 void report(const char* what, double start, double end, const char* unit, const char* target)
 {
     std::printf("%-28s start %10.2f %s   end %10.2f %s   growth %+8.2f %s   target: %s\n", what,
@@ -174,7 +190,7 @@ int main(int argc, char** argv)
         qputenv("SDL_AUDIODRIVER", "dummy");
     QApplication app(argc, argv);
     Fonts::registerFaces();
-    const Counts counts = countsFrom(app.arguments());
+    const Counts counts = countsFrom(app.arguments(), Bench::quick(argc, argv));
     MessageBox::setRecorder([](const MessageBox::Shown& shown) {
         std::printf("message box: %s\n", qPrintable(shown.text));
         return MessageBox::Answer::Ok;
@@ -196,6 +212,7 @@ int main(int argc, char** argv)
 
     QElapsedTimer total;
     total.start();
+    const Bench::Stats fresh = Bench::statsOf(stepTimes(stepper, Block));
     const std::vector<double> blocks = runSteps(stepper, counts.steps);
     for (int i = 0; i < counts.routes; ++i) {
         routeSettingWithoutWait(program, 1 + i % (DataIo::RowCount - 1));
@@ -203,7 +220,7 @@ int main(int argc, char** argv)
     }
     for (int i = 0; i < counts.buttonRoutes; ++i)
         routeSettingByButton(program.console());
-    runSteps(stepper, 100);
+    const Bench::Stats late = Bench::statsOf(stepTimes(stepper, Block));
     const double memoryEnd = residentMb();
     const int descriptorsEnd = openDescriptors();
 
@@ -215,8 +232,9 @@ int main(int argc, char** argv)
     report("open file descriptors", descriptorsStart, descriptorsEnd, "  ", "no growth");
     if (!blocks.empty())
         report("step time (first/last 1000)", blocks.front(), blocks.back(), "ms", "no slowdown");
-    const bool ok = memoryEnd - memoryStart < MemoryGrowthTargetMb && descriptorsEnd <= descriptorsStart
-                    && (blocks.empty() || blocks.back() <= blocks.front() * 1.2 + 0.05);
-    std::printf("soak: %s\n", ok ? "within targets" : "OUTSIDE TARGETS");
+    const bool ok = memoryEnd - memoryStart < MemoryGrowthTargetMb && descriptorsEnd <= descriptorsStart;
+    std::printf("soak: memory and descriptors %s\n", ok ? "within targets" : "OUTSIDE TARGETS");
+    Bench::reportRatio("soak: a step at the end of the session", "steps at the end", late, "steps at the start",
+                       fresh, late.median / fresh.median, StepTargetRatio);
     return 0;
 }

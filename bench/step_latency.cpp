@@ -1,6 +1,10 @@
 // Time from a click on "データ送り" (or "データ戻し") until the board's cells and the
 // stop-name strip have repainted, over 1000 steps back and forth along a 45-section
-// route, without sounds.
+// route, without sounds. The limit beside it, alternating step by step, is one repaint
+// of the same board window with nothing changed: the cost of putting its pixels on the
+// screen.
+#include "BenchRatio.h"
+
 #include "base/Cp932.h"
 #include "base/Fonts.h"
 #include "settings/OptionSettings.h"
@@ -11,21 +15,17 @@
 #include "route/frmCtl.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QtEndian>
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
 constexpr int Sections = 45;
-constexpr int Steps = 1000;
-constexpr double TargetP99Ms = 2.0;
+constexpr double TargetRatio = 2.0;
 
 void appendInt16(QByteArray& bytes, qint16 value)
 {
@@ -52,13 +52,6 @@ void writeRoute(const QString& path)
         file.write(bytes);
 }
 
-double percentile(std::vector<double> values, double p)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t i = std::min(values.size() - 1, std::size_t(p * double(values.size() - 1) + 0.5));
-    return values[i];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -83,29 +76,22 @@ int main(int argc, char** argv)
         console.CommandButton1[std::size_t(k)]->click();
     console.Command1[1]->click();
 
-    std::vector<double> ms;
-    std::vector<double> handled; // the click's handler alone, its one event pass included
-    ms.reserve(Steps);
-    handled.reserve(Steps);
     int direction = 1;
-    QElapsedTimer clock;
-    for (int i = 0; i < Steps; ++i) {
+    const auto step = [&] {
         if (DataIo::CurrentRow == DataIo::RowCount - 1)
             direction = 0;
         else if (DataIo::CurrentRow == 0)
             direction = 1;
-        clock.start();
-        console.Command2[std::size_t(direction)]->click();
-        handled.push_back(double(clock.nsecsElapsed()) / 1e6);
-        QCoreApplication::processEvents(); // the cells' and the strip's paint events
-        ms.push_back(double(clock.nsecsElapsed()) / 1e6);
-    }
-    const double median = percentile(ms, 0.5);
-    const double p99 = percentile(ms, 0.99);
-    std::printf("step latency over %d steps on a %d-section route: median %.3f ms, p99 %.3f ms "
-                "(target: p99 under %.1f ms) %s\n",
-                Steps, Sections, median, p99, TargetP99Ms, p99 < TargetP99Ms ? "OK" : "ABOVE TARGET");
-    std::printf("  of which the click's handler: median %.3f ms, p99 %.3f ms\n", percentile(handled, 0.5),
-                percentile(handled, 0.99));
+        return Bench::timeMs([&] {
+            console.Command2[std::size_t(direction)]->click();
+            QCoreApplication::processEvents(); // the cells' and the strip's paint events
+        });
+    };
+    const Bench::Series series = Bench::alternate(Bench::quick(argc, argv) ? 200 : 1000, step,
+                                                  [&] { return Bench::timeMs([&] { board.repaint(); }); });
+    const Bench::Stats work = Bench::statsOf(series.work);
+    const Bench::Stats limit = Bench::statsOf(series.limit);
+    Bench::reportRatio("step latency: a data step on a 45-section route, p99", "click to board and strip repainted",
+                       work, "board window repainted, unchanged", limit, work.p99 / limit.p99, TargetRatio);
     return 0;
 }

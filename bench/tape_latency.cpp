@@ -3,7 +3,11 @@
 // whole route's announcements.
 //
 // A post-mix callback sees the first mixing pass in which the speech channel plays:
-// that pass is the one that hands the announcement's first frames to the mixer.
+// that pass is the one that hands the announcement's first frames to the mixer. The
+// limit beside the warm case, alternating with it: the same synthesised file loaded and
+// played on the speech channel directly.
+#include "BenchRatio.h"
+
 #include "base/Cp932.h"
 #include "base/Wait.h"
 #include "settings/OptionSettings.h"
@@ -22,7 +26,6 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <SDL_mixer.h>
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -33,7 +36,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kTimeoutMs = 60000;
-constexpr double kWarmTargetMs = 20.0;
+constexpr double kTargetRatio = 1.5;
 constexpr int kColdRuns = 3;
 
 std::atomic<bool> armed{false};
@@ -57,21 +60,43 @@ double wavSeconds(const QString& path)
     return WavImage::durationSeconds(file.readAll());
 }
 
-// Milliseconds from TapeNext to the first frame of the announcement, or -1.
-double timeNext()
+// Milliseconds from start() to the first frame on the speech channel, or -1.
+template <class Start>
+double timeToFirstFrame(Start start)
 {
     heardAt.store(0);
     armed.store(true);
-    const Clock::time_point start = Clock::now();
-    mdlQ_Tape::TapeNext();
+    const Clock::time_point started = Clock::now();
+    start();
     QElapsedTimer guard;
     guard.start();
     Wait::until([&] { return heardAt.load() != 0 || guard.elapsed() > kTimeoutMs; }, 1);
     armed.store(false);
     if (heardAt.load() == 0)
         return -1;
-    return std::chrono::duration<double, std::milli>(Clock::duration(heardAt.load()) - start.time_since_epoch())
+    return std::chrono::duration<double, std::milli>(Clock::duration(heardAt.load()) - started.time_since_epoch())
         .count();
+}
+
+double timeNext()
+{
+    return timeToFirstFrame([] { mdlQ_Tape::TapeNext(); });
+}
+
+// The limit: the synthesised file of text played on the speech channel by hand.
+double timePlainPlay(const QString& file)
+{
+    if (!QFileInfo::exists(file))
+        return -1;
+    Mix_Chunk* chunk = nullptr;
+    const double ms = timeToFirstFrame([&] {
+        chunk = AudioDevice::loadChunk(file);
+        if (chunk)
+            Mix_PlayChannel(AudioDevice::kSpeechChannel, chunk, 0);
+    });
+    Mix_HaltChannel(AudioDevice::kSpeechChannel);
+    Mix_FreeChunk(chunk);
+    return ms;
 }
 
 struct Console {
@@ -135,14 +160,6 @@ std::unique_ptr<SpeechEngine> makeEngine(const QTemporaryDir& dir)
     return std::make_unique<SpeechEngine>(paths);
 }
 
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return -1;
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -179,21 +196,27 @@ int main(int argc, char** argv)
     for (const QString& text : texts)
         audioSeconds += wavSeconds(engine.preparedFile(text));
 
-    std::vector<double> warm;
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        warm.push_back(timeNext());
-        mdlQ_Tape::StopSpeech();
-    }
+    qsizetype next = 0;
+    const Bench::Series warm = Bench::alternate(
+        int(texts.size()),
+        [] {
+            const double ms = timeNext();
+            mdlQ_Tape::StopSpeech();
+            return ms;
+        },
+        [&] { return timePlainPlay(engine.preparedFile(texts[next++])); });
     ApiLib::ReleaseSpeech();
 
     std::printf("announcements: %lld (route %s), audio driver %s\n", static_cast<long long>(texts.size()),
                 qPrintable(route), SDL_GetCurrentAudioDriver());
-    std::printf("warm TapeNext -> first frame: median %.1f ms, max %.1f ms (target < %.0f ms)\n",
-                median(warm), *std::max_element(warm.begin(), warm.end()), kWarmTargetMs);
     std::printf("cold TapeNext -> first frame (right after LoadTape): median %.1f ms over %d runs "
                 "(no target; reported)\n",
-                median(cold), kColdRuns);
+                Bench::statsOf(cold).median, kColdRuns);
     std::printf("synthesis rate: %.1f s of audio in %.1f s wall = %.1f x real time (no target; reported)\n",
                 audioSeconds, wallSeconds, wallSeconds > 0 ? audioSeconds / wallSeconds : 0.0);
+    const Bench::Stats work = Bench::statsOf(warm.work);
+    const Bench::Stats limit = Bench::statsOf(warm.limit);
+    Bench::reportRatio("warm TapeNext -> first frame", "TapeNext", work, "same file played on the channel", limit,
+                       work.median / limit.median, kTargetRatio);
     return 0;
 }

@@ -1,42 +1,59 @@
-// Time of one ticket drawing (LV4_DrawSeiriken) of each sample plug-in into an image
-// of its preview size: median over 200 runs, measured against 2 ms.
+// One ticket drawing (LV4_DrawSeiriken) of each sample plug-in into an image of its
+// preview size. The limit beside it, alternating: the same texts, lines and bars drawn
+// with QPainter directly, replayed from a recording of the plug-in's own drawing.
+#include "BenchRatio.h"
+
 #include "companion/LVP4Res.h"
 
 #include "base/Cp932.h"
 #include "base/Fonts.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
-#include <algorithm>
+#include <QPicture>
 #include <cstdio>
-#include <vector>
 
 namespace {
 
-constexpr int Runs = 200;
-constexpr double TargetMs = 2.0;
+constexpr double TargetRatio = 1.5;
+const QByteArray Stop = Cp932::fromUnicode(QStringLiteral("市役所前"));
 
-double medianDrawMs(const QByteArray& plugin)
+void drawTicket(const QByteArray& plugin, QPainter& painter)
+{
+    LVP4Res::LV4_DrawSeiriken(plugin, &painter, Stop, "12-20-2026", "08:05:09", 12, std::int16_t(7),
+                              std::int16_t(5), 1);
+}
+
+// False when the plug-in is refused.
+bool measure(const char* name, const QByteArray& plugin, int rounds)
 {
     LVP4Res::PlgInfo info;
     if (!LVP4Res::LV4_GetPlgInfo(plugin, info))
-        return -1;
+        return false;
     QImage image(info.PreviewWidth, info.PreviewHeight, QImage::Format_RGB32);
-    const QByteArray stop = Cp932::fromUnicode(QStringLiteral("市役所前"));
-    std::vector<double> times;
-    for (int run = 0; run < Runs; ++run) {
+    QPicture recorded;
+    {
+        QPainter recorder(&recorded);
+        drawTicket(plugin, recorder);
+    }
+    const auto byPlugin = [&] {
         image.fill(Qt::white);
         QPainter painter(&image);
-        QElapsedTimer timer;
-        timer.start();
-        LVP4Res::LV4_DrawSeiriken(plugin, &painter, stop, "12-20-2026", "08:05:09", 12,
-                                  std::int16_t(run % 40 + 1), std::int16_t(run % 30 + 1), 1);
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    std::nth_element(times.begin(), times.begin() + Runs / 2, times.end());
-    return times[Runs / 2];
+        return Bench::timeMs([&] { drawTicket(plugin, painter); });
+    };
+    const auto direct = [&] {
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        return Bench::timeMs([&] { painter.drawPicture(0, 0, recorded); });
+    };
+    const Bench::Series series = Bench::alternate(rounds, byPlugin, direct);
+    const Bench::Stats work = Bench::statsOf(series.work);
+    const Bench::Stats limit = Bench::statsOf(series.limit);
+    const QByteArray title = QByteArray("ticket preview draw: ") + name;
+    Bench::reportRatio(title.constData(), "LV4_DrawSeiriken", work, "same drawing by QPainter", limit,
+                       work.median / limit.median, TargetRatio);
+    return true;
 }
 
 } // namespace
@@ -45,18 +62,15 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     Fonts::registerFaces();
+    const int rounds = Bench::quick(argc, argv) ? 200 : 1000;
     int failed = 0;
     for (const char* name : {"simple.4SP", "barcode.4SP"}) {
         const QByteArray path = Cp932::fromUnicode(
             QStringLiteral(RUVANO_SOURCE_DIR "/data/samples/plugins/") + QLatin1String(name));
-        const double ms = medianDrawMs(path);
-        if (ms < 0) {
+        if (!measure(name, path, rounds)) {
             std::printf("ticket_draw %s: plug-in refused\n", name);
             ++failed;
-            continue;
         }
-        std::printf("ticket_draw %s: median %.3f ms over %d runs (target < %.1f ms) %s\n", name,
-                    ms, Runs, TargetMs, ms < TargetMs ? "ok" : "OVER");
     }
     return failed;
 }

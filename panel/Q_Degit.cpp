@@ -100,8 +100,10 @@ const QImage& Q_Degit::picture() const
 
 void Q_Degit::setBaseForeColor(OleColor c)
 {
+    // The unlit pattern is drawn again only for a colour it was not drawn in.
+    if (c != m_baseForeColor)
+        m_pattern = QImage();
     m_baseForeColor = c;
-    m_pattern = QImage();
     Redraw();
 }
 
@@ -113,8 +115,9 @@ void Q_Degit::setDegitForeColor(OleColor c)
 
 void Q_Degit::setBackColor(OleColor c)
 {
+    if (c != m_backColor)
+        m_pattern = QImage();
     m_backColor = c;
-    m_pattern = QImage();
     Redraw();
 }
 
@@ -260,7 +263,8 @@ void Q_Degit::drawPicture() const
     m_picture = m_pattern.copy();
 
     const QString lit = DegitRules::shownText(m_value, m_zeroMode, m_fillZero, m_shift, m_keta);
-    if (lit.isEmpty())
+    // Spaces light no segment: a value of only spaces shows the unlit pattern alone.
+    if (lit.trimmed().isEmpty())
         return;
     QPainter painter(&m_picture);
     painter.setFont(m_font);

@@ -1,5 +1,7 @@
 #include "sound/AudioDevice.h"
 
+#include "sound/AudioLibrary.h"
+
 #include <QFile>
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -19,7 +21,8 @@ constexpr int kChunkFrames = 512;  // about 11 ms per mixing buffer
 
 bool open()
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    // Without the sound libraries there is no device, as without a sound card.
+    if (!AudioLibrary::load() || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

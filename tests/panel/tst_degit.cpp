@@ -265,6 +265,52 @@ private slots:
         QCOMPARE(PanelTest::middleBarPixel(cell, 0), qRgb(0, 0, 255));
     }
 
+    // The unlit pattern is kept while its colours stay and drawn again when they change,
+    // back to an earlier colour too.
+    void unlitPatternFollowsItsColours()
+    {
+        Q_Degit cell;
+        cell.setBaseForeColor(RGB(0, 0, 255));
+        const QImage blue = cell.picture();
+        cell.setBaseForeColor(RGB(0, 0, 255));
+        QCOMPARE(cell.picture(), blue);
+        cell.setBaseForeColor(RGB(0, 255, 0));
+        QCOMPARE(PanelTest::middleBarPixel(cell, 0), qRgb(0, 255, 0));
+        cell.setBaseForeColor(RGB(0, 0, 255));
+        QCOMPARE(cell.picture(), blue);
+        cell.setBackColor(RGB(10, 20, 30));
+        cell.setBackColor(RGB(10, 20, 30));
+        QCOMPARE(cell.picture().pixel(0, 0), qRgb(10, 20, 30));
+        QCOMPARE(PanelTest::middleBarPixel(cell, 0), qRgb(0, 0, 255));
+    }
+
+    // Spaces light no segment, in every face: a value of spaces shows the unlit pattern.
+    void spacesShowTheUnlitPattern_data()
+    {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<QString>("value");
+        for (int style = 0; style <= 2; ++style) {
+            QTest::addRow("face %d, one space", style) << style << QStringLiteral(" ");
+            QTest::addRow("face %d, four spaces", style) << style << QStringLiteral("    ");
+        }
+    }
+
+    void spacesShowTheUnlitPattern()
+    {
+        QFETCH(int, style);
+        QFETCH(QString, value);
+        Q_Degit blank;
+        Q_Degit spaces;
+        for (Q_Degit* cell : {&blank, &spaces}) {
+            cell->setDegitStyle(std::int16_t(style));
+            cell->setBaseForeColor(RGB(0, 0, 255));
+            cell->setDegitForeColor(RGB(255, 0, 0));
+        }
+        blank.setValue(Variant(QString()));
+        spaces.setValue(Variant(value));
+        QCOMPARE(spaces.picture(), blank.picture());
+    }
+
     void lampTestKeepsTheRules()
     {
         Q_Degit cell;
