@@ -15,9 +15,9 @@
 namespace {
 
 constexpr int Rows = 301;
-// 100 ms for the open; reading the file takes about 0.5 ms here, so the whole open
-// may cost up to 200 times the read.
-constexpr double TargetRatio = 200.0;
+// 100 ms for the open; reading the file alone takes about 0.3 ms on this machine, so
+// the whole open may cost up to 300 times the read.
+constexpr double TargetRatio = 300.0;
 constexpr double TargetMs = 100.0;
 
 std::vector<FareRow> fullRoute()

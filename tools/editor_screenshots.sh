@@ -30,12 +30,15 @@ trap cleanup EXIT
 sleep 1
 
 keys() { xdotool key --clearmodifiers --delay 60 "$@"; sleep 0.4; }
-typed() { xdotool type --delay 60 "$1"; sleep 0.3; }
+# Slowly: xdotool lends a spare key code to each character the keyboard map lacks, and
+# a quick run of them can lose one.
+typed() { xdotool type --delay 250 "$1"; sleep 0.3; }
 # One cell: its text, then Tab to the next column.
 cell() { typed "$1"; keys Return Tab; }
+# The active window as the screen shows it, tooltips over it included.
 shot() {
   sleep 0.8
-  import -window "$(xdotool getactivewindow)" "$out/$1.png"
+  import -screen -window "$(xdotool getactivewindow)" "$out/$1.png"
   echo "wrote $out/$1.png"
 }
 
@@ -83,6 +86,9 @@ shot editor-filled
 keys Right
 cell 40000
 keys Left Left
+# The reason shows under the mouse.
+xdotool mousemove --window "$window" 387 114
+sleep 1.5
 shot editor-problem
 keys ctrl+z
 
