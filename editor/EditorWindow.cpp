@@ -102,13 +102,10 @@ EditorWindow::EditorWindow(QWidget* parent)
     statusBar();
 
     connect(&m_undo, &QUndoStack::cleanChanged, this, &EditorWindow::updateTitle);
-    connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex& i) {
-        updatePreview();
-        statusBar()->showMessage(m_fares->data(i, FareTableModel::ProblemRole).toString());
-    });
-    connect(m_fares, &QAbstractItemModel::dataChanged, this, &EditorWindow::updatePreview);
-    connect(m_fares, &QAbstractItemModel::modelReset, this, &EditorWindow::updatePreview);
-    connect(m_fares, &QAbstractItemModel::rowsRemoved, this, &EditorWindow::updatePreview);
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this, &EditorWindow::updateCurrent);
+    connect(m_fares, &QAbstractItemModel::dataChanged, this, &EditorWindow::updateCurrent);
+    connect(m_fares, &QAbstractItemModel::modelReset, this, &EditorWindow::updateCurrent);
+    connect(m_fares, &QAbstractItemModel::rowsRemoved, this, &EditorWindow::updateCurrent);
     resize(1400, 760);
     newRoute();
 }
@@ -345,14 +342,16 @@ void EditorWindow::updateTitle()
     setWindowModified(!m_undo.isClean());
 }
 
-void EditorWindow::updatePreview()
+void EditorWindow::updateCurrent()
 {
     const QModelIndex current = m_table->currentIndex();
     if (!current.isValid() || current.row() >= m_fares->rowCount()) {
         m_preview->clear();
+        statusBar()->clearMessage();
         return;
     }
     m_preview->showStop(m_fares->rows()[current.row()].fare, current.row() + 1);
+    statusBar()->showMessage(m_fares->data(current, FareTableModel::ProblemRole).toString());
 }
 
 QRect EditorWindow::selectedBlock() const

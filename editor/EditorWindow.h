@@ -64,7 +64,8 @@ private:
     // True when there is nothing unsaved or the user has decided about it.
     bool settleUnsaved();
     void updateTitle();
-    void updatePreview();
+    // The preview and the status bar follow the current cell.
+    void updateCurrent();
     void selectRows(int first, int last);
     // The selected rows as first..last, or the current row; false when there is none.
     bool selectedRows(int& first, int& last) const;

@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QSignalSpy>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTest>
 
 using namespace EditorFixture;
@@ -294,6 +295,30 @@ private slots:
         QVERIFY(!e.table().isColumnHidden(FareColumns::ofData(40)));
         e.window.findChild<QAction*>("showAllColumns")->trigger();
         QVERIFY(!e.table().isColumnHidden(FareColumns::ofData(150)));
+    }
+
+    void distancesKeptBesideTheFareFile()
+    {
+        Route route(2);
+        const QString side = route.fare + QStringLiteral(".km");
+        {
+            OpenEditor e(route.fare);
+            QVERIFY(e.ready());
+            QVERIFY(e.window.save());
+            QVERIFY(!QFile::exists(side));  // no distances, no side file
+            typeIntoCell(e.table(), e.cell(1, FareColumns::Km), "2.5");
+            typeIntoCell(e.table(), e.cell(0, FareColumns::Km), "-3");
+            QVERIFY(!e.model().data(e.cell(0, FareColumns::Km), FareTableModel::ProblemRole).isNull());
+            QCOMPARE(e.window.statusBar()->currentMessage(),
+                     e.model().data(e.cell(0, FareColumns::Km), FareTableModel::ProblemRole).toString());
+            typeIntoCell(e.table(), e.cell(0, FareColumns::Km), "0");
+            QVERIFY(e.window.save());
+        }
+        QCOMPARE(bytesOf(side), QByteArray("0\n2.5\n"));
+        OpenEditor again(route.fare);
+        QCOMPARE(again.model().textAt(1, FareColumns::Km), QStringLiteral("2.5"));
+        // The fare file itself is the plain route, distances or not.
+        QCOMPARE(bytesOf(route.fare), FareFile::encode(numberedRoute(2)).bytes);
     }
 
     void brokenFileIsRefusedWithItsPlace()
