@@ -290,6 +290,9 @@ bool EditorWindow::saveAs(const QString& farePath)
     m_tapePath = tapePath;
     m_undo.setClean();
     updateTitle();
+    // What the board will show oddly is worth a word, though the file is fine.
+    const std::vector<FareFile::Problem> notes = FareFile::review(m_fares->fareRows());
+    statusBar()->showMessage(QStringLiteral("保存しました。") + (notes.empty() ? QString() : QStringLiteral("注意：") + notes.front().what));
     return true;
 }
 
@@ -356,11 +359,12 @@ void EditorWindow::updateCurrent()
 
 QRect EditorWindow::selectedBlock() const
 {
+    // A cursor moved away from the selection (Ctrl with the arrow keys) is where the
+    // user is working, so the commands act on it.
     const QModelIndexList selected = m_table->selectionModel()->selectedIndexes();
-    if (selected.isEmpty()) {
-        const QModelIndex current = m_table->currentIndex();
+    const QModelIndex current = m_table->currentIndex();
+    if (selected.isEmpty() || (current.isValid() && !m_table->selectionModel()->isSelected(current)))
         return current.isValid() ? QRect(current.column(), current.row(), 1, 1) : QRect();
-    }
     QRect block;
     for (const QModelIndex& i : selected)
         block |= QRect(i.column(), i.row(), 1, 1);

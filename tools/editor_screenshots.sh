@@ -61,7 +61,7 @@ for i in "${!stops[@]}"; do
   cell "$ticket"
   cell "$km"
 done
-keys ctrl+Home Home
+keys ctrl+Home Down Up
 shot editor-stops
 
 # 運賃を自動入力 by distance: base fare 180 for 2 km, then 30 per 1 km.
