@@ -155,12 +155,12 @@ QWidget* EditorWindow::buildTapePane()
     for (QPushButton* b : {add, remove, listenButton, stop})
         buttons->addWidget(b);
     buttons->addStretch();
-    auto* box = new QGroupBox(QStringLiteral("放送データ"));
-    box->setObjectName(QStringLiteral("tapeBox"));
-    auto* layout = new QVBoxLayout(box);
+    m_tapeBox = new QGroupBox(QStringLiteral("放送データ"));
+    m_tapeBox->setObjectName(QStringLiteral("tapeBox"));
+    auto* layout = new QVBoxLayout(m_tapeBox);
     layout->addWidget(m_tapeView);
     layout->addLayout(buttons);
-    return box;
+    return m_tapeBox;
 }
 
 void EditorWindow::buildMenus()
@@ -219,6 +219,7 @@ void EditorWindow::newRoute()
     m_tapePath.clear();
     m_fares->reset(EditRows(1));
     m_tape->reset({});
+    m_tapeBox->setEnabled(true);
     m_table->setCurrentIndex(m_fares->index(0, FareColumns::Name));
     updateTitle();
 }
@@ -233,14 +234,20 @@ bool EditorWindow::openRoute(const QString& farePath, const QString& tapePath)
     }
     const QString tape = tapePath.isEmpty() ? defaultTapePath(farePath) : tapePath;
     TapeEntries entries;
+    bool tapeComplete = true;
     if (QFileInfo::exists(tape)) {
         const TapeFile::Result list = TapeFile::read(tape);
-        if (list.outcome != TapeFile::Outcome::Loaded)
-            MessageBox::show(this, QStringLiteral("放送データ %1 を読めませんでした。%2件目までを表示します。")
-                                       .arg(QDir::toNativeSeparators(tape)).arg(list.entries.size()),
+        // A list read only in part is shown but never written back, so that saving the
+        // route cannot cut off the announcements that could not be read.
+        tapeComplete = list.outcome == TapeFile::Outcome::Loaded;
+        if (!tapeComplete)
+            MessageBox::show(this, QStringLiteral("放送データ %1 を最後まで読めませんでした。\n"
+                                                  "%2行目で止まりました。この放送データは編集も保存もしません。")
+                                       .arg(QDir::toNativeSeparators(tape)).arg(list.position),
                              MessageBox::Buttons::Ok, MessageBox::Icon::Warning);
         entries = list.entries;
     }
+    m_tapeBox->setEnabled(tapeComplete);
     m_farePath = farePath;
     m_tapePath = tape;
     m_fares->reset(editRowsOf(read.rows, DistanceFile::read(DistanceFile::pathFor(farePath))));
@@ -279,7 +286,7 @@ bool EditorWindow::saveAs(const QString& farePath)
             distances.push_back(r.km);
         failure = DistanceFile::write(DistanceFile::pathFor(farePath), distances);
     }
-    if (!failure && (m_tape->rowCount() > 0 || QFileInfo::exists(tapePath)))
+    if (!failure && m_tapeBox->isEnabled() && (m_tape->rowCount() > 0 || QFileInfo::exists(tapePath)))
         failure = TapeFile::writeFile(tapePath, m_tape->entries());
     if (failure) {
         MessageBox::show(this, QStringLiteral("保存できませんでした。\n") + *failure, MessageBox::Buttons::Ok,

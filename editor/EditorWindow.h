@@ -9,6 +9,7 @@ class BoardPreview;
 class FareTableModel;
 class FrozenTableView;
 class QAction;
+class QGroupBox;
 class QTableView;
 class SpeechEngine;
 class TapeModel;
@@ -77,6 +78,7 @@ private:
     TapeModel* m_tape;
     FrozenTableView* m_table;
     QTableView* m_tapeView;
+    QGroupBox* m_tapeBox = nullptr;  // disabled while the list could be read only in part
     BoardPreview* m_preview;
     std::unique_ptr<SpeechEngine> m_speech;
     QString m_farePath;

@@ -41,6 +41,7 @@ void typeIntoCell(QAbstractItemView& view, const QModelIndex& index, const QStri
     view.setCurrentIndex(index);
     QTest::keyClicks(&view, text.left(1));
     QPointer<QWidget> editor = QApplication::focusWidget();
+    QVERIFY2(editor, "no cell editor took the keys");
     QTest::keyClicks(editor, text.mid(1));
     QTest::keyClick(editor, Qt::Key_Return);
     // The view stores the text and closes the editor from its event loop.
@@ -271,6 +272,27 @@ private slots:
         QVERIFY(!e.window.tape().data(e.window.tape().index(0, TapeModel::Text), TapeModel::ProblemRole).isNull());
         const QString text = boxTextOf([&] { QVERIFY(!e.window.save()); });
         QVERIFY2(text.contains(QStringLiteral("3文字目")), qPrintable(text));
+    }
+
+    void partlyReadListIsNeverWrittenBack()
+    {
+        Route route;
+        const QByteArray list = Cp932::fromUnicode(QStringLiteral("発車します。,0,0\r\n次は、駅前です。,x,1\r\n終点です。,0,3\r\n"));
+        QFile file(route.tape);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(list);
+        file.close();
+        OpenEditor e;
+        const QString text = boxTextOf([&] { QVERIFY(e.window.openRoute(route.fare)); });
+        QVERIFY2(text.contains(QStringLiteral("12tp.csv")) && text.contains(QStringLiteral("2行目")), qPrintable(text));
+        QCOMPARE(e.window.tape().entries().front().text, QStringLiteral("発車します。"));
+        e.window.activateWindow();
+        QVERIFY(e.ready());
+        QVERIFY(!e.window.findChild<QWidget*>("tapeBox")->isEnabled());
+        typeIntoCell(e.table(), e.cell(0, FareColumns::ofData(1)), "500");
+        QVERIFY(e.window.save());
+        QCOMPARE(bytesOf(route.tape), list);
+        QCOMPARE(int(FareFile::readFile(route.fare).rows[0].Columns[1]), 500);
     }
 
     void listenSpeaksWithTheRealEngine()
