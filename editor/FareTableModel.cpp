@@ -272,7 +272,7 @@ QStringList FareTableModel::problems() const
             lines << QStringLiteral("%1行目 %2：%3").arg(r + 1).arg(columnTitle(it.key()), it->reason);
     for (const FareFile::Problem& p : FareFile::check(fareRows())) {
         const QString where = p.record == 0 ? QStringLiteral("表全体")
-            : p.column > 0 ? QStringLiteral("%1行目 %2").arg(p.record).arg(p.column)
+            : p.column > 0 ? QStringLiteral("%1行目 %2列").arg(p.record).arg(p.column)
                            : QStringLiteral("%1行目").arg(p.record);
         lines << QStringLiteral("%1：%2").arg(where, p.what);
     }

@@ -5,7 +5,8 @@
 #
 #   tools/editor_screenshots.sh [OUTPUT_DIR]     (default docs/images)
 #
-# Needs xvfb-run, openbox, xdotool and ImageMagick's import (see scripts/install-deps).
+# Needs xvfb-run, xdotool and ImageMagick's import (see scripts/install-deps), and
+# openbox where installed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-$root/docs/images}")
@@ -18,12 +19,17 @@ fi
 
 mkdir -p "$out"
 work=$(mktemp -d)
-openbox >/dev/null 2>&1 &
-wm=$!
+# A window manager places and activates the windows as on a desktop; without one the
+# editor still runs.
+wm=
+if command -v openbox >/dev/null; then
+  openbox >/dev/null 2>&1 &
+  wm=$!
+fi
 editor_pid=
 cleanup() {
   [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null || true
-  kill "$wm" 2>/dev/null || true
+  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
   rm -rf "$work"
 }
 trap cleanup EXIT
