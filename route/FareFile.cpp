@@ -176,12 +176,14 @@ ReadResult readFile(const QString& path)
     // Only a count the reader accepts needs the records; the rest is refused from the head.
     const qint16 count = bytes.size() == 2 ? qFromLittleEndian<qint16>(bytes.constData()) : qint16(0);
     if (count >= 1 && count <= MaxRows) {
+        // The records go straight behind the count, in one read.
         const qint64 wanted = std::min(longestFile(count), file.size()) - 2;
         if (wanted > 0) {
-            const QByteArray body = file.read(wanted);
-            if (file.error() != QFileDevice::NoError)
+            bytes.resize(2 + qsizetype(wanted));
+            const qint64 got = file.read(bytes.data() + 2, wanted);
+            if (got < 0)
                 return unreadable();
-            bytes += body;
+            bytes.truncate(2 + qsizetype(got));
         }
     }
     return read(bytes);

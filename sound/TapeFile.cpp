@@ -115,6 +115,14 @@ int characterPosition(const QString& text, qsizetype index)
     return int(QStringView(text).first(index).toUcs4().size()) + 1;
 }
 
+// A text that the reader would cut at a comma, trim, or take for a quoted one is written
+// in double quotes; the reader then takes everything up to the next double quote.
+bool needsQuotes(const QString& text)
+{
+    return text.contains(QLatin1Char(',')) || text.startsWith(QLatin1Char('"'))
+        || (!text.isEmpty() && (isBlank(text.front()) || isBlank(text.back())));
+}
+
 // The problem that keeps a text from its line in that encoding, or an empty one.
 Problem textProblem(const QString& text, Encoding encoding)
 {
@@ -127,9 +135,7 @@ Problem textProblem(const QString& text, Encoding encoding)
                                .arg(characterPosition(text, at))
                                .arg(text.mid(at, text.at(at).isHighSurrogate() ? 2 : 1))};
     }
-    const bool quoted = text.contains(QLatin1Char(',')) || text.startsWith(QLatin1Char('"'))
-        || (!text.isEmpty() && (isBlank(text.front()) || isBlank(text.back())));
-    if (quoted && text.contains(QLatin1Char('"')))
+    if (needsQuotes(text) && text.contains(QLatin1Char('"')))
         return Problem{QStringLiteral("コンマや前後の空白のある文に「\"」は書けません。")};
     return Problem{};
 }
@@ -137,9 +143,7 @@ Problem textProblem(const QString& text, Encoding encoding)
 QString lineOf(const mdlQ_Tape::TapeEntry& entry)
 {
     const QString& text = entry.text;
-    const bool quoted = text.contains(QLatin1Char(',')) || text.startsWith(QLatin1Char('"'))
-        || (!text.isEmpty() && (isBlank(text.front()) || isBlank(text.back())));
-    const QString field = quoted ? QLatin1Char('"') + text + QLatin1Char('"') : text;
+    const QString field = needsQuotes(text) ? QLatin1Char('"') + text + QLatin1Char('"') : text;
     return QStringLiteral("%1,%2,%3\r\n").arg(field).arg(entry.stepFlag).arg(entry.soundFlag);
 }
 
