@@ -3,6 +3,7 @@
 #include "base/ProgramInfo.h"
 
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace MessageBox {
 
@@ -24,6 +25,27 @@ QMessageBox::Icon qtIcon(Icon icon)
     }
     return QMessageBox::NoIcon;
 }
+// The question about unsaved changes, with Japanese button texts; Escape cancels.
+Answer askSaveDiscardCancel(QWidget* owner, QMessageBox::Icon icon, const Shown& shown)
+{
+    QMessageBox box(icon, shown.title, shown.text, QMessageBox::NoButton, owner);
+    box.setObjectName("MessageBox");
+    QPushButton* save = box.addButton(QStringLiteral("保存(&S)"), QMessageBox::AcceptRole);
+    save->setObjectName("Save");
+    QPushButton* discard = box.addButton(QStringLiteral("保存しない(&N)"), QMessageBox::DestructiveRole);
+    discard->setObjectName("Discard");
+    QPushButton* cancel = box.addButton(QStringLiteral("キャンセル"), QMessageBox::RejectRole);
+    cancel->setObjectName("Cancel");
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == save)
+        return Answer::Save;
+    if (box.clickedButton() == discard)
+        return Answer::Discard;
+    return Answer::Cancel;
+}
+
 } // namespace
 
 Answer show(QWidget* owner, const QString& text, Buttons buttons, Icon icon, const QString& title)
@@ -32,6 +54,8 @@ Answer show(QWidget* owner, const QString& text, Buttons buttons, Icon icon, con
     if (recorder())
         return recorder()(shown);
 
+    if (buttons == Buttons::SaveDiscardCancel)
+        return askSaveDiscardCancel(owner, qtIcon(icon), shown);
     QMessageBox box(qtIcon(icon), shown.title, text,
                     buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
                     owner);

@@ -8,9 +8,9 @@ class QWidget;
 
 namespace MessageBox {
 
-enum class Buttons { Ok, YesNo };
+enum class Buttons { Ok, YesNo, SaveDiscardCancel };  // the last: 保存 / 保存しない / キャンセル
 enum class Icon { None, Error, Question, Warning, Information };
-enum class Answer { Ok, Yes, No };
+enum class Answer { Ok, Yes, No, Save, Discard, Cancel };
 
 struct Shown {
     QString text;

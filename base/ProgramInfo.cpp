@@ -46,6 +46,14 @@ QString sideFilePath(const QString& suffix)
     return dir + programName() + suffix;
 }
 
+QString simulatorSideFilePath(const QString& suffix)
+{
+    QString dir = settingsDir();
+    if (!dir.endsWith('/'))
+        dir += '/';
+    return dir + QStringLiteral("ruvano") + suffix;
+}
+
 QString settingsFilePath()
 {
     return sideFilePath(QStringLiteral(".in4"));

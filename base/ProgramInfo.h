@@ -15,6 +15,9 @@ QString settingsDir();
 // settingsDir + "/" + programName + suffix, e.g. ".voice.ini" for the voice settings.
 QString sideFilePath(const QString& suffix);
 QString settingsFilePath(); // sideFilePath(".in4")
+// The side file of the simulator "ruvano" itself, for the programs beside it that
+// share its settings (the fare data editor speaks with the simulator's voice).
+QString simulatorSideFilePath(const QString& suffix);
 // Fonts, panel pictures and samples: data/ beside the program (build tree), else
 // ../share/ruvano relative to the program (installed), else the source tree's data/.
 QString dataDir();

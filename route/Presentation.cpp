@@ -29,17 +29,6 @@ bool validCellIndex(int index)
     return index >= -1 && index < FareCells;
 }
 
-void writeFares(const Stage& stage, const FareRow& fares, FareOverflow overflow)
-{
-    for (int k = std::max<int>(DataIo::SectionNumber, 1); k <= FareCells; ++k)
-        stage.board.Degit[k]->setValue(Variant(LateNightFare(fares.Columns[k], stage.lateNight, overflow)));
-}
-
-void writeInformationDigits(const Stage& stage, const FareRow& fares, int row)
-{
-    for (const CellWrite& w : InformationDigits(stage.settings, fares, row, DataIo::RouteNumber))
-        stage.board.Degit[w.cell]->setValue(w.value);
-}
 
 void drawPreview(const Stage& stage, const FareRow& fares, int row)
 {
@@ -107,11 +96,20 @@ QString TicketDateText(const OptionSettings& s, const QString& routeSetDate, con
 void DispData(const Stage& stage, int row, FareOverflow overflow)
 {
     const FareRow& fares = DataIo::FareTable.at(row);
-    writeFares(stage, fares, overflow);
-    writeInformationDigits(stage, fares, row);
+    WriteCells(stage.board, stage.settings,
+               {fares, row, DataIo::SectionNumber, DataIo::RouteNumber, stage.lateNight}, overflow);
     drawPreview(stage, fares, row);
     Wait::processPendingEvents();
     stage.board.ChimeiCtl->SetChimei(fares.StopName);
+}
+
+void WriteCells(Form1& board, const OptionSettings& settings, const CellsOfRow& cells,
+                FareOverflow overflow)
+{
+    for (int k = std::max(cells.section, 1); k <= FareCells; ++k)
+        board.Degit[k]->setValue(Variant(LateNightFare(cells.fares.Columns[k], cells.lateNight, overflow)));
+    for (const CellWrite& w : InformationDigits(settings, cells.fares, cells.rowNumber, cells.routeNumber))
+        board.Degit[w.cell]->setValue(w.value);
 }
 
 void ClearBoard(Form1& board)

@@ -60,6 +60,19 @@ struct Stage {
 // Presents row (1..301) of the fare table.
 void DispData(const Stage& stage, int row, FareOverflow overflow);
 
+// The cells of one presentation, without the preview and the strip: the fares of the
+// row from the starting section to cell 40, then the information digits over them.
+// rowNumber is the row's place on the route (1..301).
+struct CellsOfRow {
+    const FareRow& fares;
+    int rowNumber;
+    int section;               // first fare cell written
+    const QString& routeNumber;
+    bool lateNight;
+};
+void WriteCells(Form1& board, const OptionSettings& settings, const CellsOfRow& cells,
+                FareOverflow overflow);
+
 // Blanks every fare cell and the strip, and stops the clock.
 void ClearBoard(Form1& board);
 

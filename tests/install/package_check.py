@@ -13,6 +13,7 @@ import tempfile
 EXPECTED = [
     "./usr/bin/ruvano",
     "./usr/bin/ruvano-data",
+    "./usr/bin/ruvano-editor",
     "./usr/lib/x86_64-linux-gnu/ruvano/libLVP4Res.so",
     "./usr/share/applications/ruvano.desktop",
     "./usr/share/metainfo/io.github.ruvano.metainfo.xml",

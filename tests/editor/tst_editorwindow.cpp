@@ -1,0 +1,361 @@
+// The editor window driven as a user drives it: keys into the table, blocks through
+// the real clipboard, undo and redo, saving, the questions it asks and the preview.
+#include "EditorFixture.h"
+#include "ModalDriver.h"
+#include "TestRegistry.h"
+
+#include "base/Cp932.h"
+#include "editor/BoardPreview.h"
+#include "editor/EditorWindow.h"
+#include "editor/FareColumns.h"
+#include "editor/FareTableModel.h"
+#include "editor/FrozenTableView.h"
+#include "editor/TapeModel.h"
+#include "panel/Form1.h"
+#include "panel/Q_Degit.h"
+#include "sound/SpeechEngine.h"
+#include "stopname/ChimeiCtl_A.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTest>
+
+using namespace EditorFixture;
+
+namespace {
+
+// Types text into the cell under the cursor as a user does: the first key opens the
+// cell's editor, the rest go to it, and Return stores the text.
+void typeIntoCell(QAbstractItemView& view, const QModelIndex& index, const QString& text)
+{
+    view.setFocus();
+    view.setCurrentIndex(index);
+    QTest::keyClicks(&view, text.left(1));
+    QPointer<QWidget> editor = QApplication::focusWidget();
+    QVERIFY2(editor, "no cell editor took the keys");
+    QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+    // The view stores the text and closes the editor from its event loop.
+    QTRY_VERIFY(!editor || !editor->isVisible());
+}
+
+void press(QWidget& w, int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier)
+{
+    QTest::keyClick(&w, Qt::Key(key), modifiers);
+}
+
+struct OpenEditor {
+    EditorWindow window;
+    explicit OpenEditor(const QString& fare = {})
+    {
+        if (!fare.isEmpty())
+            window.openRoute(fare);
+        window.show();
+        window.activateWindow();
+    }
+    bool ready() { return QTest::qWaitForWindowActive(&window); }
+    FareTableModel& model() { return window.fares(); }
+    FrozenTableView& table() { return window.table(); }
+    QModelIndex cell(int row, int column) { return model().index(row, column); }
+};
+
+// The text of the message box act() brings up, answered by clicking the named button
+// (or closed when none is named).
+QString boxTextOf(const std::function<void()>& act, const QString& button = {})
+{
+    QString text;
+    whenModal([&](QDialog* dialog) {
+        if (auto* box = qobject_cast<QMessageBox*>(dialog))
+            text = box->text();
+        if (auto* b = dialog->findChild<QAbstractButton*>(button); b && !button.isEmpty())
+            b->click();
+        else
+            dialog->reject();
+    });
+    act();
+    return text;
+}
+
+} // namespace
+
+class TestEditorWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void keyboardPasteUndoSaveReopen()
+    {
+        Route route;
+        OpenEditor e(route.fare);
+        QVERIFY(e.ready());
+        QCOMPARE(e.model().rowCount(), 3);
+
+        typeIntoCell(e.table(), e.cell(1, FareColumns::ofData(2)), "250");
+        typeIntoCell(e.table(), e.cell(0, FareColumns::Ticket), "-1");
+        QApplication::clipboard()->setText(QStringLiteral("東町\t4\t\t380\t-1\r\n西町三丁目\t5\t\t-32768\t32767\r\n"));
+        e.table().setCurrentIndex(e.cell(2, FareColumns::Name));
+        e.table().selectionModel()->select(e.cell(2, FareColumns::Name), QItemSelectionModel::ClearAndSelect);
+        press(e.table(), Qt::Key_V);
+        QCOMPARE(e.model().rowCount(), 4);
+        QCOMPARE(e.model().textAt(3, FareColumns::Name), QStringLiteral("西町三丁目"));
+
+        press(e.table(), Qt::Key_Z);
+        QCOMPARE(e.model().rowCount(), 3);
+        QCOMPARE(e.model().textAt(2, FareColumns::Name), QStringLiteral("停留所3"));
+        press(e.table(), Qt::Key_Y);
+        QCOMPARE(e.model().rowCount(), 4);
+        QVERIFY(e.window.isWindowModified());
+
+        press(e.table(), Qt::Key_S);
+        QVERIFY(!e.window.isWindowModified());
+
+        std::vector<FareRow> expected = numberedRoute(3);
+        expected[1].Columns[2] = 250;
+        expected[0].TicketNumber = -1;
+        expected[2].StopName = QStringLiteral("東町");
+        expected[2].TicketNumber = 4;
+        expected[2].Columns[1] = 380;
+        expected[2].Columns[2] = -1;
+        // The pasted block ends after column 2; the rest of the pasted row keeps its values.
+        FareRow added;
+        added.StopName = QStringLiteral("西町三丁目");
+        added.TicketNumber = 5;
+        added.Columns[1] = -32768;
+        added.Columns[2] = 32767;
+        expected.push_back(added);
+        const FareFile::Encoded encoded = FareFile::encode(expected);
+        QVERIFY(encoded.ok());
+        QCOMPARE(bytesOf(route.fare), encoded.bytes);
+
+        OpenEditor again(route.fare);
+        QCOMPARE(again.model().rowCount(), 4);
+        QCOMPARE(again.window.fares().fareRows().back().StopName, QStringLiteral("西町三丁目"));
+        QVERIFY(!again.window.isWindowModified());
+    }
+
+    void badCellIsMarkedWithItsReason()
+    {
+        Route route;
+        OpenEditor e(route.fare);
+        QVERIFY(e.ready());
+        const QModelIndex bad = e.cell(0, FareColumns::ofData(3));
+        typeIntoCell(e.table(), bad, "12a");
+        e.table().setCurrentIndex(e.cell(2, FareColumns::ofData(8)));
+        e.table().clearSelection();
+
+        const QString reason = e.model().data(bad, FareTableModel::ProblemRole).toString();
+        QVERIFY(!reason.isEmpty());
+        QCOMPARE(e.model().data(bad, Qt::ToolTipRole).toString(), reason);
+        QCOMPARE(e.model().textAt(0, FareColumns::ofData(3)), QStringLiteral("12a"));
+        const QImage shown = e.table().viewport()->grab().toImage();
+        const QRect rect = e.table().visualRect(bad);
+        const QColor marked = shown.pixelColor(rect.topLeft() + QPoint(4, 4));
+        const QColor plain = shown.pixelColor(e.table().visualRect(e.cell(1, FareColumns::ofData(3))).topLeft() + QPoint(4, 4));
+        QVERIFY2(marked.red() > 200 && marked.green() < 230 && marked != plain, qPrintable(marked.name()));
+
+        // Saving is refused with the list, and the file stays as it was.
+        const QByteArray before = bytesOf(route.fare);
+        const QString text = boxTextOf([&] { QVERIFY(!e.window.save()); });
+        QVERIFY2(text.contains(QStringLiteral("1行目")) && text.contains(reason), qPrintable(text));
+        QCOMPARE(bytesOf(route.fare), before);
+    }
+
+    void unsavedChangesAreAskedAbout_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<bool>("saved");
+        QTest::newRow("save") << "Save" << true << true;
+        QTest::newRow("do not save") << "Discard" << true << false;
+        QTest::newRow("cancel") << "Cancel" << false << false;
+    }
+    void unsavedChangesAreAskedAbout()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, closed);
+        QFETCH(bool, saved);
+        Route route;
+        const QByteArray before = bytesOf(route.fare);
+        OpenEditor e(route.fare);
+        QVERIFY(e.ready());
+        typeIntoCell(e.table(), e.cell(0, FareColumns::Name), "Kita");
+        const QString text = boxTextOf([&] { e.window.close(); }, button);
+        QVERIFY2(text.contains(QStringLiteral("12.hy3")), qPrintable(text));
+        QCOMPARE(!e.window.isVisible(), closed);
+        QCOMPARE(bytesOf(route.fare) != before, saved);
+        if (saved)
+            QCOMPARE(FareFile::readFile(route.fare).rows.front().StopName, QStringLiteral("Kita"));
+    }
+
+    void previewShowsTheSelectedStop()
+    {
+        Route route(5);
+        OpenEditor e(route.fare);
+        QVERIFY(e.ready());
+        e.table().setCurrentIndex(e.cell(3, FareColumns::ofData(1)));
+        Form1& board = e.window.preview().board();
+        const FareRow stop = numberedStop(4);
+        for (int k = 1; k <= 40; ++k)
+            QVERIFY(board.Degit[k]->Value().isNumber(stop.Columns[k]));
+        ChimeiCtl_A strip;
+        strip.SetChimei(stop.StopName);
+        QCOMPARE(board.ChimeiCtl->canvas(), strip.canvas());
+
+        // An edit of the shown stop shows at once.
+        typeIntoCell(e.table(), e.cell(3, FareColumns::ofData(7)), "-1");
+        QVERIFY(board.Degit[7]->Value().isNumber(-1));
+    }
+
+    void autoFillThroughItsDialog()
+    {
+        Route route(3);
+        OpenEditor e(route.fare);
+        QVERIFY(e.ready());
+        whenModal([](QDialog* dialog) {
+            dialog->findChild<QSpinBox*>("baseFare")->setValue(200);
+            dialog->findChild<QSpinBox*>("perStep")->setValue(50);
+            dialog->findChild<QRadioButton*>("notIssuedMinus")->setChecked(true);
+            dialog->accept();
+        });
+        e.window.autoFill();
+        const std::vector<FareRow> rows = e.model().fareRows();
+        QCOMPARE(QList<int>({rows[2].Columns[1], rows[2].Columns[2], rows[2].Columns[3]}), QList<int>({300, 250, 200}));
+        QCOMPARE(QList<int>({rows[0].Columns[1], rows[0].Columns[2], rows[0].Columns[3]}), QList<int>({200, -1, -1}));
+        QCOMPARE(int(rows[0].Columns[4]), 104);  // beyond the highest ticket number: kept
+        e.window.undoStack().undo();
+        QCOMPARE(int(e.model().fareRows()[2].Columns[1]), 301);
+    }
+
+    void stopCommandsFromTheKeyboard()
+    {
+        Route route(3);
+        OpenEditor e(route.fare);
+        QVERIFY(e.ready());
+        e.table().setFocus();
+        e.table().setCurrentIndex(e.cell(0, FareColumns::Name));
+        press(e.table(), Qt::Key_D, Qt::ControlModifier | Qt::ShiftModifier);  // duplicate stop 1
+        press(e.table(), Qt::Key_Down, Qt::AltModifier);                       // and move it down
+        press(e.table(), Qt::Key_I);                                            // an empty stop below it
+        QStringList names;
+        for (const FareRow& r : e.model().fareRows())
+            names << r.StopName;
+        QCOMPARE(names, QStringList({"停留所1", "停留所2", "停留所1", "", "停留所3"}));
+        press(e.table(), Qt::Key_Minus);
+        QCOMPARE(e.model().rowCount(), 4);
+        for (int i = 0; i < 4; ++i)
+            press(e.table(), Qt::Key_Z);
+        QCOMPARE(e.model().fareRows().size(), size_t(3));
+        QCOMPARE(e.model().fareRows()[1].StopName, QStringLiteral("停留所2"));
+        QVERIFY(!e.window.isWindowModified());
+    }
+
+    void announcementsSavedInCodePage932()
+    {
+        Route route;
+        OpenEditor e(route.fare);
+        QVERIFY(e.ready());
+        QCOMPARE(e.window.tapePath(), route.tape);
+        QCOMPARE(e.window.tape().rowCount(), 2);
+        QVERIFY(e.window.tape().setData(e.window.tape().index(1, TapeModel::Text), QStringLiteral("終点、駅前です。")));
+        QVERIFY(e.window.save());
+        QCOMPARE(bytesOf(route.tape), Cp932::fromUnicode(QStringLiteral("次は、停留所2です。,1,1\r\n終点、駅前です。,0,0\r\n")));
+
+        // A character code page 932 lacks is marked, and saving refuses it.
+        QVERIFY(e.window.tape().setData(e.window.tape().index(0, TapeModel::Text), QStringLiteral("次は\u00e9")));
+        QVERIFY(!e.window.tape().data(e.window.tape().index(0, TapeModel::Text), TapeModel::ProblemRole).isNull());
+        const QString text = boxTextOf([&] { QVERIFY(!e.window.save()); });
+        QVERIFY2(text.contains(QStringLiteral("3文字目")), qPrintable(text));
+    }
+
+    void partlyReadListIsNeverWrittenBack()
+    {
+        Route route;
+        const QByteArray list = Cp932::fromUnicode(QStringLiteral("発車します。,0,0\r\n次は、駅前です。,x,1\r\n終点です。,0,3\r\n"));
+        QFile file(route.tape);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(list);
+        file.close();
+        OpenEditor e;
+        const QString text = boxTextOf([&] { QVERIFY(e.window.openRoute(route.fare)); });
+        QVERIFY2(text.contains(QStringLiteral("12tp.csv")) && text.contains(QStringLiteral("2行目")), qPrintable(text));
+        QCOMPARE(e.window.tape().entries().front().text, QStringLiteral("発車します。"));
+        e.window.activateWindow();
+        QVERIFY(e.ready());
+        QVERIFY(!e.window.findChild<QWidget*>("tapeBox")->isEnabled());
+        typeIntoCell(e.table(), e.cell(0, FareColumns::ofData(1)), "500");
+        QVERIFY(e.window.save());
+        QCOMPARE(bytesOf(route.tape), list);
+        QCOMPARE(int(FareFile::readFile(route.fare).rows[0].Columns[1]), 500);
+    }
+
+    void listenSpeaksWithTheRealEngine()
+    {
+        Route route;
+        OpenEditor e(route.fare);
+        QVERIFY(e.ready());
+        if (!e.window.speech().isAvailable())
+            QSKIP("Open JTalk with its dictionary and voice is not installed");
+        QSignalSpy started(&e.window.speech(), &SpeechEngine::speechStarted);
+        e.window.tapeView().setCurrentIndex(e.window.tape().index(1, TapeModel::Text));
+        e.window.findChild<QAbstractButton*>("tapeListen")->click();
+        QTRY_VERIFY_WITH_TIMEOUT(started.count() > 0, 20000);
+        QCOMPARE(e.window.speech().speakingText(), QStringLiteral("ご乗車ありがとうございます。"));
+        e.window.speech().stop();
+    }
+
+    void allColumnsOnRequest()
+    {
+        OpenEditor e;
+        QVERIFY(e.table().isColumnHidden(FareColumns::ofData(41)));
+        QVERIFY(!e.table().isColumnHidden(FareColumns::ofData(40)));
+        e.window.findChild<QAction*>("showAllColumns")->trigger();
+        QVERIFY(!e.table().isColumnHidden(FareColumns::ofData(150)));
+    }
+
+    void distancesKeptBesideTheFareFile()
+    {
+        Route route(2);
+        const QString side = route.fare + QStringLiteral(".km");
+        {
+            OpenEditor e(route.fare);
+            QVERIFY(e.ready());
+            QVERIFY(e.window.save());
+            QVERIFY(!QFile::exists(side));  // no distances, no side file
+            typeIntoCell(e.table(), e.cell(1, FareColumns::Km), "2.5");
+            typeIntoCell(e.table(), e.cell(0, FareColumns::Km), "-3");
+            QVERIFY(!e.model().data(e.cell(0, FareColumns::Km), FareTableModel::ProblemRole).isNull());
+            QCOMPARE(e.window.statusBar()->currentMessage(),
+                     e.model().data(e.cell(0, FareColumns::Km), FareTableModel::ProblemRole).toString());
+            typeIntoCell(e.table(), e.cell(0, FareColumns::Km), "0");
+            QVERIFY(e.window.save());
+        }
+        QCOMPARE(bytesOf(side), QByteArray("0\n2.5\n"));
+        OpenEditor again(route.fare);
+        QCOMPARE(again.model().textAt(1, FareColumns::Km), QStringLiteral("2.5"));
+        // The fare file itself is the plain route, distances or not.
+        QCOMPARE(bytesOf(route.fare), FareFile::encode(numberedRoute(2)).bytes);
+    }
+
+    void brokenFileIsRefusedWithItsPlace()
+    {
+        Route route;
+        QFile file(route.fare);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        file.resize(2 + 304 + 9 + 100);  // the second record ends early
+        file.close();
+        OpenEditor e;
+        const QString text = boxTextOf([&] { QVERIFY(!e.window.openRoute(route.fare)); });
+        QVERIFY2(text.contains(QStringLiteral("12.hy3")), qPrintable(text));
+        QVERIFY(e.window.farePath().isEmpty());
+    }
+};
+
+RUVANO_TEST(TestEditorWindow)
+#include "tst_editorwindow.moc"
