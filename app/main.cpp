@@ -5,9 +5,13 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <csignal>
 
 int main(int argc, char** argv)
 {
+    // A file-size limit makes the write that crosses it fail instead of killing the
+    // program, so the save reports its error like any other failed write.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(ProgramInfo::programName());
     // The run ends only through the console's exit question.

@@ -2,6 +2,7 @@
 
 #include "base/Cp932.h"
 #include "base/MessageBox.h"
+#include "base/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -59,10 +60,14 @@ QString folderMissingText(const QString& path)
         + QFileInfo(path).absolutePath();
 }
 
+QString unreadableText(const QString& reason)
+{
+    return QStringLiteral("指定した系統のデータを読み込めません...") + CrLf + QStringLiteral("  ") + reason;
+}
+
 QString unreadableText(const QFile& file)
 {
-    return QStringLiteral("指定した系統のデータを読み込めません...") + CrLf + QStringLiteral("  ")
-        + file.errorString();
+    return unreadableText(file.errorString());
 }
 
 QString farePath(const QString& folder, const QString& stem)
@@ -168,10 +173,11 @@ std::optional<QByteArray> readBody(QFile& file, std::int16_t count)
 FareFile readFareFile(const QString& path, std::int16_t section)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    QString why;
+    if (!RegularFile::openForReading(file, QIODevice::Unbuffered, &why)) {
         if (!QFileInfo(QFileInfo(path).absolutePath()).isDir())
             return refused(folderMissingText(path));
-        return refused(QFileInfo::exists(path) ? unreadableText(file) : MissingFileText);
+        return refused(QFileInfo::exists(path) ? unreadableText(why) : MissingFileText);
     }
     const QByteArray head = file.read(2);
     if (file.error() != QFileDevice::NoError)

@@ -1,6 +1,7 @@
 #include "sound/TapeFile.h"
 
 #include "base/Cp932.h"
+#include "base/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -99,7 +100,7 @@ Result read(const QString& path)
 {
     Result result;
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    if (!RegularFile::openForReading(file))
         return result;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)

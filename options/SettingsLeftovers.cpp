@@ -1,0 +1,37 @@
+#include "options/SettingsLeftovers.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+namespace SettingsLeftovers {
+
+namespace {
+
+// A save writes a few hundred bytes; a temporary file a minute old belongs to no save.
+constexpr qint64 kStaleAfterSeconds = 60;
+
+} // namespace
+
+int removeStale(const QString& settingsPath)
+{
+    if (settingsPath.isEmpty())
+        return 0;
+    const QFileInfo settings(settingsPath);
+    const QRegularExpression pattern(QStringLiteral("^%1\\.[A-Za-z0-9]{6}$")
+                                         .arg(QRegularExpression::escape(settings.fileName())));
+    const QDateTime staleBefore = QDateTime::currentDateTimeUtc().addSecs(-kStaleAfterSeconds);
+    const QFileInfoList candidates = settings.dir().entryInfoList(
+        {settings.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    int removed = 0;
+    for (const QFileInfo& candidate : candidates) {
+        if (pattern.match(candidate.fileName()).hasMatch() && candidate.lastModified().toUTC() < staleBefore
+            && QFile::remove(candidate.filePath()))
+            ++removed;
+    }
+    return removed;
+}
+
+} // namespace SettingsLeftovers
