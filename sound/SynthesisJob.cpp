@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -17,7 +19,9 @@ SynthesisJob::SynthesisJob(Request request, QObject* parent)
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.setStandardInputFile(QProcess::nullDevice());
     m_process.setStandardOutputFile(QProcess::nullDevice());
+    m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
     m_timeout.setSingleShot(true);
+    connect(&m_process, &QProcess::started, this, [this] { m_group = m_process.processId(); });
     connect(&m_process, &QProcess::finished, this, &SynthesisJob::onProcessFinished);
     connect(&m_process, &QProcess::errorOccurred, this, &SynthesisJob::onProcessError);
     connect(&m_timeout, &QTimer::timeout, this, &SynthesisJob::onTimeout);
@@ -26,10 +30,20 @@ SynthesisJob::SynthesisJob(Request request, QObject* parent)
 SynthesisJob::~SynthesisJob()
 {
     m_process.disconnect(this);
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.kill();
+    killGroup();
+    if (m_process.state() != QProcess::NotRunning)
         m_process.waitForFinished(kKillWaitMs);
-    }
+}
+
+// A process id is not given out again while a group of that id has members, so the
+// group of the synthesiser is still its own when children are left in it.
+void SynthesisJob::killGroup()
+{
+    if (m_group > 0)
+        ::kill(pid_t(-m_group), SIGKILL);
+    m_group = 0;
+    if (m_process.state() != QProcess::NotRunning)
+        m_process.kill();
 }
 
 void SynthesisJob::start()
@@ -61,6 +75,7 @@ void SynthesisJob::onProcessFinished(int exitCode, QProcess::ExitStatus status)
 {
     const bool ok = status == QProcess::NormalExit && exitCode == 0
                     && QFileInfo(m_request.wavFile).size() > kWavHeaderSize;
+    killGroup();
     finish(ok);
 }
 
@@ -73,7 +88,7 @@ void SynthesisJob::onProcessError(QProcess::ProcessError error)
 void SynthesisJob::onTimeout()
 {
     m_process.disconnect(this);
-    m_process.kill();
+    killGroup();
     finish(false);
 }
 

@@ -1,0 +1,131 @@
+#include "sound/ChunkLoader.h"
+
+#include "sound/AudioDevice.h"
+#include "sound/MediaLimits.h"
+#include "sound/MidiRenderer.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QThreadPool>
+#include <SDL_mixer.h>
+
+struct ChunkLoader::Job {
+    QString file;
+    SoundDecoder::SoundType type = SoundDecoder::SoundType::Unsupported;
+    int rate = 0;
+    Done done;
+    std::shared_ptr<std::atomic_bool> cancelled = std::make_shared<std::atomic_bool>(false);
+};
+
+namespace {
+
+// An MP3 file is decoded only when its decoder reports a length that fits.
+Mix_Chunk* decodeCompressed(const QString& file, int rate)
+{
+    const QByteArray name = QFile::encodeName(file);
+    Mix_Music* music = Mix_LoadMUS(name.constData());
+    if (!music)
+        return nullptr;
+    const double seconds = Mix_MusicDuration(music);
+    Mix_FreeMusic(music);
+    if (!MediaLimits::fitsSeconds(seconds, rate))
+        return nullptr;
+    return Mix_LoadWAV(name.constData());
+}
+
+// Runs on a worker thread.
+Mix_Chunk* decode(const QString& file, SoundDecoder::SoundType type, int rate, const std::atomic_bool& cancelled)
+{
+    if (type == SoundDecoder::SoundType::Midi) {
+        const QByteArray image = MidiRenderer::renderToWav(file, rate, &cancelled);
+        return image.isEmpty() || cancelled ? nullptr : AudioDevice::loadChunk(image);
+    }
+    if (MediaLimits::decodedWaveBytes(file, rate) >= 0)
+        return AudioDevice::loadChunk(file);
+    return decodeCompressed(file, rate);
+}
+
+} // namespace
+
+ChunkLoader::ChunkLoader()
+    : m_alive(std::make_shared<bool>(true))
+{
+}
+
+ChunkLoader::~ChunkLoader()
+{
+    cancel();
+    *m_alive = false;
+}
+
+void ChunkLoader::load(const QString& file, SoundDecoder::SoundType type, Done done)
+{
+    cancel();
+    if (!AudioDevice::ensureOpen()) {
+        done(nullptr);
+        return;
+    }
+    const int rate = AudioDevice::sampleRate();
+    const MediaLimits::Verdict verdict = type == SoundDecoder::SoundType::Midi
+                                             ? MediaLimits::Verdict::Background
+                                             : MediaLimits::judge(file, rate);
+    if (verdict == MediaLimits::Verdict::Refused) {
+        done(nullptr);
+        return;
+    }
+    if (verdict == MediaLimits::Verdict::Inline) {
+        done(AudioDevice::loadChunk(file));
+        return;
+    }
+    m_pending = std::make_shared<Job>(Job{file, type, rate, std::move(done)});
+    if (!m_running)
+        startNext();
+}
+
+void ChunkLoader::cancel()
+{
+    if (m_pending)
+        *m_pending->cancelled = true;
+    m_pending.reset();
+}
+
+void ChunkLoader::startNext()
+{
+    m_running = m_pending;
+    if (!m_running)
+        return;
+    const std::shared_ptr<Job> job = m_running;
+    const std::shared_ptr<bool> alive = m_alive;
+    QThreadPool::globalInstance()->start([this, job, alive] {
+        Mix_Chunk* chunk = job->cancelled->load() ? nullptr : decode(job->file, job->type, job->rate, *job->cancelled);
+        QCoreApplication* application = QCoreApplication::instance();
+        if (!application) {
+            if (chunk)
+                Mix_FreeChunk(chunk);
+            return;
+        }
+        QMetaObject::invokeMethod(
+            application,
+            [this, job, alive, chunk] {
+                if (*alive)
+                    onFinished(job, chunk);
+                else if (chunk)
+                    Mix_FreeChunk(chunk);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void ChunkLoader::onFinished(const std::shared_ptr<Job>& job, Mix_Chunk* chunk)
+{
+    m_running.reset();
+    if (job == m_pending && !*job->cancelled) {
+        m_pending.reset();
+        job->done(chunk);
+        return;
+    }
+    if (chunk)
+        Mix_FreeChunk(chunk);
+    if (m_pending)
+        startNext();
+}
