@@ -12,8 +12,9 @@ bool isRegular(const QString& path);
 
 // Opens file (its file name set) for reading only when it is a regular file. The path is
 // opened without blocking and checked again on the open descriptor, so a FIFO swapped in
-// after the check cannot hang the caller. On false the file stays closed and why (when
-// given) tells the reason in words for the user.
+// after the check cannot hang the caller. The file is opened on that descriptor, which
+// clears its file name: callers keep the path for their messages. On false the file
+// stays closed and why (when given) tells the reason in words for the user.
 bool openForReading(QFile& file, QIODevice::OpenMode extra = {}, QString* why = nullptr);
 
 // What replacing path with a new file would do to what is there now.
