@@ -6,8 +6,9 @@
 
 namespace SettingsLeftovers {
 
-// Removes the regular files named settingsPath + "." + six letters or digits that are
-// older than a save could take, so that a save running at this moment is not touched.
+// Removes the regular files named settingsPath + "." + six letters and digits of mixed
+// kinds (as a temporary name is made; "backup" is not one) that are older than a save
+// could take, so that a save running at this moment is not touched.
 // Returns how many were removed.
 int removeStale(const QString& settingsPath);
 
