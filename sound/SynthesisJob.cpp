@@ -21,7 +21,6 @@ SynthesisJob::SynthesisJob(Request request, QObject* parent)
     m_process.setStandardOutputFile(QProcess::nullDevice());
     m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
     m_timeout.setSingleShot(true);
-    connect(&m_process, &QProcess::started, this, [this] { m_group = m_process.processId(); });
     connect(&m_process, &QProcess::finished, this, &SynthesisJob::onProcessFinished);
     connect(&m_process, &QProcess::errorOccurred, this, &SynthesisJob::onProcessError);
     connect(&m_timeout, &QTimer::timeout, this, &SynthesisJob::onTimeout);
@@ -57,6 +56,8 @@ void SynthesisJob::start()
     arguments << QStringLiteral("-ow") << m_request.wavFile << m_request.textFile;
     m_timeout.start(m_request.timeoutMs);
     m_process.start(m_request.program, arguments);
+    // Known as soon as the process is forked, before its start is reported.
+    m_group = m_process.processId();
 }
 
 // The synthesiser reads one line, so line breaks inside the text become blanks.
