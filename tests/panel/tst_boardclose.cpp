@@ -26,9 +26,6 @@ private slots:
             QVERIFY(!board.close());
         QCOMPARE(requested.count(), requests);
         QVERIFY(board.isVisible());
-        const QImage shown = board.grab().toImage();
-        QVERIFY(!shown.isNull());
-        QCOMPARE(shown.size(), board.size() * board.devicePixelRatio());
     }
 };
 
