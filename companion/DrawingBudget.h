@@ -10,9 +10,9 @@ namespace LVP4Res {
 class DrawingBudget {
 public:
     // Characters of all texts of one ticket, after the placeholders are filled in.
-    static constexpr qsizetype MaxCharacters = 2048;
+    static constexpr qsizetype MaxCharacters = 1024;
     // Barcodes encoded for one ticket.
-    static constexpr int MaxBarcodes = 16;
+    static constexpr int MaxBarcodes = 8;
     // Pixels painted for one ticket: each element counts the part of its area that lies
     // on the preview (a line its length times its width), whatever it covers.
     static constexpr qint64 MaxArea = 8'000'000;
