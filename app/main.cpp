@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QThreadPool>
 #include <QTranslator>
 #include <csignal>
 
@@ -22,5 +23,8 @@ int main(int argc, char** argv)
         QApplication::installTranslator(&qtJapanese);
     Fonts::registerFaces();
     Startup program(ProgramInfo::settingsFilePath());
-    return app.exec();
+    const int code = app.exec();
+    // Sound decodings cancelled by the exit wind down while the application still exists.
+    QThreadPool::globalInstance()->waitForDone();
+    return code;
 }
