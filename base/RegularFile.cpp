@@ -73,8 +73,10 @@ bool openForReading(QFile& file, QIODevice::OpenMode extra, QString* why)
 Target checkTarget(const QString& path)
 {
     struct stat info {};
+    // Nothing that can be looked at: the write itself then tells what is wrong (a
+    // missing folder, a folder without permission).
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
-        return errno == ENOENT ? Target::Absent : Target::NotRegular;
+        return Target::Absent;
     if (!S_ISREG(info.st_mode))
         return Target::NotRegular;
     return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) ? Target::Writable : Target::ReadOnly;

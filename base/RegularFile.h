@@ -19,7 +19,7 @@ bool openForReading(QFile& file, QIODevice::OpenMode extra = {}, QString* why = 
 
 // What replacing path with a new file would do to what is there now.
 enum class Target {
-    Absent,     // nothing there yet: a new file is created
+    Absent,     // nothing there (or nothing that can be looked at): the write decides
     Writable,   // a regular file whose mode lets it be written
     NotRegular, // a device node, FIFO, socket or folder: it must be left alone
     ReadOnly,   // a regular file whose mode has no write permission: it is left alone

@@ -66,9 +66,10 @@ void ChunkLoader::load(const QString& file, SoundDecoder::SoundType type, Done d
         return;
     }
     const int rate = AudioDevice::sampleRate();
-    const MediaLimits::Verdict verdict = type == SoundDecoder::SoundType::Midi
-                                             ? MediaLimits::Verdict::Background
-                                             : MediaLimits::judge(file, rate);
+    MediaLimits::Verdict verdict = MediaLimits::judge(file, rate);
+    // A MIDI file is small for what it plays: it is always rendered on the worker.
+    if (type == SoundDecoder::SoundType::Midi && verdict != MediaLimits::Verdict::Refused)
+        verdict = MediaLimits::Verdict::Background;
     if (verdict == MediaLimits::Verdict::Refused) {
         done(nullptr);
         return;
