@@ -56,8 +56,11 @@ void SynthesisJob::start()
     arguments << QStringLiteral("-ow") << m_request.wavFile << m_request.textFile;
     m_timeout.start(m_request.timeoutMs);
     m_process.start(m_request.program, arguments);
-    // Known as soon as the process is forked, before its start is reported.
+    // Known as soon as the process is forked, before its start is reported. The group is
+    // also set from here, so that it exists even before the child has run far enough.
     m_group = m_process.processId();
+    if (m_group > 0)
+        ::setpgid(pid_t(m_group), pid_t(m_group));
 }
 
 // The synthesiser reads one line, so line breaks inside the text become blanks.
