@@ -1,10 +1,10 @@
 #include "app/Startup.h"
 #include "base/Fonts.h"
 #include "base/ProgramInfo.h"
+#include "sound/ChunkLoader.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
-#include <QThreadPool>
 #include <QTranslator>
 #include <csignal>
 
@@ -25,6 +25,6 @@ int main(int argc, char** argv)
     Startup program(ProgramInfo::settingsFilePath());
     const int code = app.exec();
     // Sound decodings cancelled by the exit wind down while the application still exists.
-    QThreadPool::globalInstance()->waitForDone();
+    ChunkLoader::waitForWorkers(-1);
     return code;
 }

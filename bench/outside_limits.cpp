@@ -14,6 +14,7 @@
 #include "base/Fonts.h"
 #include "companion/LVP4Res.h"
 #include "sound/AudioDevice.h"
+#include "sound/ChunkLoader.h"
 #include "sound/MediaLimits.h"
 #include "sound/MidiRenderer.h"
 #include "sound/mdlSndAPI.h"
@@ -23,7 +24,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QThreadPool>
 #include <QtEndian>
 
 namespace {
@@ -128,7 +128,7 @@ bool largeSoundRequest(const QTemporaryDir& dir, int rounds)
         [&] {
             const double ms = Bench::timeMs([&] { mdlSndAPI::PlaySoundFile(large, QStringLiteral("S1"), 0, 0); });
             mdlSndAPI::CloseAllSounds();
-            QThreadPool::globalInstance()->waitForDone();
+            ChunkLoader::waitForWorkers(-1);
             QCoreApplication::sendPostedEvents();
             return ms;
         },
@@ -159,7 +159,7 @@ bool endAfterMidiPresses(const QTemporaryDir& dir, int rounds)
             }
             return Bench::timeMs([] {
                 mdlSndAPI::CloseAllSounds();
-                QThreadPool::globalInstance()->waitForDone();
+                ChunkLoader::waitForWorkers(-1);
             });
         },
         [&] { return Bench::timeMs([&] { MidiRenderer::renderToWav(note, rate); }); });

@@ -5,6 +5,7 @@
 #include "sound/MidiRenderer.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QThreadPool>
 #include <SDL_mixer.h>
@@ -18,6 +19,24 @@ struct ChunkLoader::Job {
 };
 
 namespace {
+
+// The worker thread of every MIDI rendering.
+QThreadPool& midiThread()
+{
+    static QThreadPool pool;
+    static const bool configured = [] {
+        pool.setMaxThreadCount(1);
+        pool.setExpiryTimeout(-1);
+        return true;
+    }();
+    Q_UNUSED(configured);
+    return pool;
+}
+
+QThreadPool& poolFor(SoundDecoder::SoundType type)
+{
+    return type == SoundDecoder::SoundType::Midi ? midiThread() : *QThreadPool::globalInstance();
+}
 
 // An MP3 file is decoded only when its decoder reports a length that fits.
 Mix_Chunk* decodeCompressed(const QString& file, int rate)
@@ -90,6 +109,13 @@ void ChunkLoader::cancel()
     m_pending.reset();
 }
 
+bool ChunkLoader::waitForWorkers(int ms)
+{
+    const QDeadlineTimer deadline(ms);
+    return midiThread().waitForDone(int(deadline.remainingTime()))
+           && QThreadPool::globalInstance()->waitForDone(int(deadline.remainingTime()));
+}
+
 void ChunkLoader::startNext()
 {
     m_running = m_pending;
@@ -97,7 +123,7 @@ void ChunkLoader::startNext()
         return;
     const std::shared_ptr<Job> job = m_running;
     const std::shared_ptr<bool> alive = m_alive;
-    QThreadPool::globalInstance()->start([this, job, alive] {
+    poolFor(job->type).start([this, job, alive] {
         Mix_Chunk* chunk = job->cancelled->load() ? nullptr : decode(job->file, job->type, job->rate, *job->cancelled);
         QCoreApplication* application = QCoreApplication::instance();
         if (!application) {

@@ -5,7 +5,9 @@
 // user-interface thread. A newer request cancels the older: a MIDI rendering stops at
 // its next block, and a decoding that cannot be stopped has its result dropped. At most
 // one decoding per player runs at any time; requests made meanwhile wait, and only the
-// newest of them is started.
+// newest of them is started. MIDI renderings of all players share one worker thread: the
+// synthesiser starts a team of threads for every thread it runs on, so one thread keeps
+// that to a single team.
 #include "sound/SoundDecoder.h"
 
 #include <QString>
@@ -34,6 +36,10 @@ public:
     void cancel();
     // A request is waiting for its chunk.
     bool isLoading() const { return m_pending != nullptr; }
+
+    // Waits up to ms milliseconds until no decoding of any player runs (at the end of the
+    // program, and for tests); true when none is left.
+    static bool waitForWorkers(int ms);
 
 private:
     struct Job;

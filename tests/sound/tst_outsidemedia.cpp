@@ -6,6 +6,7 @@
 #include "TestRegistry.h"
 
 #include "sound/AudioDevice.h"
+#include "sound/ChunkLoader.h"
 #include "sound/MediaLimits.h"
 #include "sound/MidiRenderer.h"
 #include "sound/SpeechEngine.h"
@@ -16,7 +17,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThreadPool>
+#include <QDir>
+#include <QThread>
 #include <QtEndian>
 #include <atomic>
 #include <cmath>
@@ -65,6 +67,11 @@ bool processGone(qint64 pid)
     const QByteArray line = stat.readAll();
     const qsizetype close = line.lastIndexOf(')');
     return close >= 0 && line.mid(close + 2, 1) == "Z";
+}
+
+int threadCount()
+{
+    return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
 }
 
 qint64 readPid(const QString& path)
@@ -166,7 +173,7 @@ private slots:
         const QString file = path(name);
         writeSparseWave(file, 1, 8000, 8, dataBytes, dataBytes + 44);
         PlaySoundFile(file, "S1", 0, 0);
-        QVERIFY(QThreadPool::globalInstance()->waitForDone(30000));
+        QVERIFY(ChunkLoader::waitForWorkers(30000));
         QCoreApplication::sendPostedEvents();
         QCOMPARE(OpenSoundFile("S1"), plays ? file : QString());
         QCOMPARE(IsSoundPlaying("S1"), plays);
@@ -182,16 +189,19 @@ private slots:
             QSKIP("no audio device");
         const QString midi = path("ten-minutes.mid");
         SoundFixtures::writeMidiNote(midi, 10 * 60 * 1000);
-        QThreadPool* pool = QThreadPool::globalInstance();
+        const int threadsBefore = threadCount();
         for (int press = 0; press < 40; ++press) {
             PlaySoundFile(midi, "S2", 0, 0);
+            PlaySoundFile(midi, "S3", 0, 0);
             QCoreApplication::processEvents();
-            QVERIFY2(pool->activeThreadCount() <= 1, qPrintable(QString::number(pool->activeThreadCount())));
         }
         QCOMPARE(OpenSoundFile("S2"), midi);
         QVERIFY(IsSoundPlaying("S2"));
+        // One rendering thread with the synthesiser's own team, whatever the presses.
+        QVERIFY2(threadCount() - threadsBefore <= QThread::idealThreadCount() + 2,
+                 qPrintable(QString::number(threadCount() - threadsBefore)));
         CloseAllSounds();
-        QVERIFY(pool->waitForDone(1000));
+        QVERIFY(ChunkLoader::waitForWorkers(1000));
         QCoreApplication::sendPostedEvents();
         QVERIFY(OpenSoundFile("S2").isEmpty());
     }
