@@ -54,6 +54,37 @@ QByteArray renderPlayer(fluid_synth_t* synth, fluid_player_t* player, int sample
     return isCancelled(cancelled) ? QByteArray() : pcm;
 }
 
+// A synthesiser with the SoundFont loaded, kept by the thread that renders. Loading the
+// SoundFont is most of what a short rendering costs, and the synthesiser loads its
+// samples with a team of threads that spin for a while afterwards.
+struct Synthesiser {
+    std::unique_ptr<fluid_settings_t, SettingsDeleter> settings;
+    std::unique_ptr<fluid_synth_t, SynthDeleter> synth;
+    int sampleRate = 0;
+};
+
+fluid_synth_t* synthesiserFor(int sampleRate)
+{
+    thread_local Synthesiser kept;
+    if (kept.synth && kept.sampleRate == sampleRate) {
+        fluid_synth_system_reset(kept.synth.get());
+        return kept.synth.get();
+    }
+    kept.synth.reset();
+    kept.settings.reset(new_fluid_settings());
+    if (!kept.settings)
+        return nullptr;
+    fluid_settings_setnum(kept.settings.get(), "synth.sample-rate", double(sampleRate));
+    fluid_settings_setstr(kept.settings.get(), "player.timing-source", "sample");
+    kept.synth.reset(new_fluid_synth(kept.settings.get()));
+    if (!kept.synth || fluid_synth_sfload(kept.synth.get(), QFile::encodeName(soundFontPath()).constData(), 1) == FLUID_FAILED) {
+        kept.synth.reset();
+        return nullptr;
+    }
+    kept.sampleRate = sampleRate;
+    return kept.synth.get();
+}
+
 } // namespace
 
 QString soundFontPath()
@@ -71,19 +102,14 @@ QByteArray renderToWav(const QString& midiPath, int sampleRate, const std::atomi
     const QByteArray path = QFile::encodeName(midiPath);
     if (sampleRate <= 0 || !fluid_is_midifile(path.constData()))
         return {};
-    std::unique_ptr<fluid_settings_t, SettingsDeleter> settings(new_fluid_settings());
-    if (!settings)
+    fluid_synth_t* synth = isCancelled(cancelled) ? nullptr : synthesiserFor(sampleRate);
+    if (!synth)
         return {};
-    fluid_settings_setnum(settings.get(), "synth.sample-rate", double(sampleRate));
-    fluid_settings_setstr(settings.get(), "player.timing-source", "sample");
-    std::unique_ptr<fluid_synth_t, SynthDeleter> synth(new_fluid_synth(settings.get()));
-    if (!synth || isCancelled(cancelled) || fluid_synth_sfload(synth.get(), QFile::encodeName(soundFontPath()).constData(), 1) == FLUID_FAILED)
-        return {};
-    std::unique_ptr<fluid_player_t, PlayerDeleter> player(new_fluid_player(synth.get()));
+    std::unique_ptr<fluid_player_t, PlayerDeleter> player(new_fluid_player(synth));
     if (!player || fluid_player_add(player.get(), path.constData()) != FLUID_OK
         || fluid_player_play(player.get()) != FLUID_OK || isCancelled(cancelled))
         return {};
-    const QByteArray pcm = renderPlayer(synth.get(), player.get(), sampleRate, cancelled);
+    const QByteArray pcm = renderPlayer(synth, player.get(), sampleRate, cancelled);
     if (pcm.isEmpty())
         return {};
     return WavImage::fromPcm16(pcm, sampleRate, 2);
