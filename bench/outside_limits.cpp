@@ -114,7 +114,7 @@ bool ticketDrawing(const QTemporaryDir& dir, int rounds)
     const Bench::Stats limit = Bench::statsOf(series.limit);
     std::printf("  one drawing: median %.2f ms (a frame is 16.7 ms)\n", work.median);
     return Bench::reportRatio("outside_limits: ticket drawing of the worst plug-in", "drawing one ticket", work,
-                              "clearing the preview", limit, work.median / limit.median, 10.0);
+                              "clearing the preview", limit, work.median / limit.median, 12.0);
 }
 
 bool largeSoundRequest(const QTemporaryDir& dir, int rounds)

@@ -19,6 +19,9 @@ public:
 
     explicit DrawingBudget(const QRect& preview);
 
+    // False once no text can be drawn any more, so that texts are not even filled in.
+    bool hasCharacters() const { return m_characters < MaxCharacters; }
+
     // Each returns true and takes its share when the element fits in what is left.
     bool takeText(const QRect& rect, qsizetype characters);
     bool takeBarcode(const QRect& rect);

@@ -36,6 +36,8 @@ QRectF spacedRect(const TicketText& t)
 // long stop name, instead of being cut off.
 void draw(QPainter& painter, const TicketText& t, const TicketValues& values, DrawingBudget& budget)
 {
+    if (!budget.hasCharacters())
+        return;
     const QString text = t.text.fill(values);
     if (text.isEmpty() || !budget.takeText(t.rect, text.size()))
         return;
