@@ -35,32 +35,40 @@ bool isRegular(const QString& path)
     return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-bool openForReading(QFile& file, QIODevice::OpenMode extra, QString* why)
+int openDescriptor(const QString& path, QString* why)
 {
-    const QByteArray name = QFile::encodeName(file.fileName());
+    const QByteArray name = QFile::encodeName(path);
     struct stat info {};
     if (name.isEmpty() || ::stat(name.constData(), &info) != 0) {
         if (why)
             *why = systemText(errno);
-        return false;
+        return -1;
     }
     if (!S_ISREG(info.st_mode)) {
         if (why)
             *why = notRegularText();
-        return false;
+        return -1;
     }
     const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         if (why)
             *why = systemText(errno);
-        return false;
+        return -1;
     }
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || !makeBlocking(fd)) {
         ::close(fd);
         if (why)
             *why = notRegularText();
-        return false;
+        return -1;
     }
+    return fd;
+}
+
+bool openForReading(QFile& file, QIODevice::OpenMode extra, QString* why)
+{
+    const int fd = openDescriptor(file.fileName(), why);
+    if (fd < 0)
+        return false;
     if (!file.open(fd, QIODevice::ReadOnly | extra, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
         if (why)

@@ -17,6 +17,10 @@ bool isRegular(const QString& path);
 // stays closed and why (when given) tells the reason in words for the user.
 bool openForReading(QFile& file, QIODevice::OpenMode extra = {}, QString* why = nullptr);
 
+// The same for code that reads through a C library: a blocking read-only descriptor
+// (closed on exec) that the caller closes, or -1.
+int openDescriptor(const QString& path, QString* why = nullptr);
+
 // What replacing path with a new file would do to what is there now.
 enum class Target {
     Absent,     // nothing there (or nothing that can be looked at): the write decides

@@ -6,7 +6,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QFile>
 #include <QThreadPool>
 #include <SDL_mixer.h>
 
@@ -41,15 +40,15 @@ QThreadPool& poolFor(SoundDecoder::SoundType type)
 // An MP3 file is decoded only when its decoder reports a length that fits.
 Mix_Chunk* decodeCompressed(const QString& file, int rate)
 {
-    const QByteArray name = QFile::encodeName(file);
-    Mix_Music* music = Mix_LoadMUS(name.constData());
+    SDL_RWops* source = AudioDevice::openFile(file);
+    Mix_Music* music = source ? Mix_LoadMUS_RW(source, 1) : nullptr;
     if (!music)
         return nullptr;
     const double seconds = Mix_MusicDuration(music);
     Mix_FreeMusic(music);
     if (!MediaLimits::fitsSeconds(seconds, rate))
         return nullptr;
-    return Mix_LoadWAV(name.constData());
+    return AudioDevice::loadChunk(file);
 }
 
 // Runs on a worker thread.

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <cmath>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -88,6 +89,10 @@ private slots:
         QCOMPARE(RegularFile::openForReading(file, {}, &why), opens);
         QCOMPARE(file.isOpen(), opens);
         QCOMPARE(RegularFile::isRegular(path), opens);
+        const int fd = RegularFile::openDescriptor(path);
+        QCOMPARE(fd >= 0, opens);
+        if (fd >= 0)
+            ::close(fd);
         if (opens) {
             QCOMPARE(file.readAll(), QByteArray("content"));
         } else {
