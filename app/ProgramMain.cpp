@@ -4,16 +4,21 @@
 #include "app/Startup.h"
 #include "base/Fonts.h"
 #include "base/ProgramInfo.h"
+#include "sound/ChunkLoader.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLibraryInfo>
 #include <QTextStream>
 #include <QTranslator>
+#include <csignal>
 
 // The program with its windows, called by the ruvano executable (app/main.cpp).
 extern "C" __attribute__((visibility("default"))) int ruvano_run(int argc, char** argv)
 {
+    // A file-size limit makes the write that crosses it fail instead of killing the
+    // program, so the save reports its error like any other failed write.
+    std::signal(SIGXFSZ, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(ProgramInfo::programName());
     // The run ends only through the console's exit question.
@@ -37,5 +42,8 @@ extern "C" __attribute__((visibility("default"))) int ruvano_run(int argc, char*
     if (!channel.open(SingleInstance::socketPath()))
         QTextStream(stderr) << ProgramInfo::programName() << ": " << QStringLiteral("コマンドの受け口を開けません: ")
                             << channel.server().errorString() << Qt::endl;
-    return app.exec();
+    const int code = app.exec();
+    // Sound decodings cancelled by the exit wind down while the application still exists.
+    ChunkLoader::waitForWorkers(-1);
+    return code;
 }

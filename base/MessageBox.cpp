@@ -1,5 +1,6 @@
 #include "base/MessageBox.h"
 
+#include "base/MessageText.h"
 #include "base/ProgramInfo.h"
 
 #include <QMessageBox>
@@ -56,10 +57,13 @@ Answer show(QWidget* owner, const QString& text, Buttons buttons, Icon icon, con
 
     if (buttons == Buttons::SaveDiscardCancel)
         return askSaveDiscardCancel(owner, qtIcon(icon), shown);
-    QMessageBox box(qtIcon(icon), shown.title, text,
+    const MessageText::Fitted fitted = MessageText::fit(text);
+    QMessageBox box(qtIcon(icon), shown.title, fitted.shown,
                     buttons == Buttons::YesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
                     owner);
     box.setObjectName("MessageBox");
+    if (fitted.shortened)
+        box.setDetailedText(text);
     const int result = box.exec();
     if (buttons == Buttons::Ok)
         return Answer::Ok;

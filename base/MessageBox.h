@@ -19,7 +19,9 @@ struct Shown {
     QString title;
 };
 
-// An empty title means the application's default title (the program name).
+// An empty title means the application's default title (the program name). A text too
+// long for the screen is shown shortened, with the full text in the box's details
+// (MessageText); a recorder always gets the full text.
 Answer show(QWidget* owner, const QString& text, Buttons buttons = Buttons::Ok,
             Icon icon = Icon::None, const QString& title = {});
 

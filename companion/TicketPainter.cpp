@@ -1,6 +1,7 @@
 #include "companion/TicketPainter.h"
 
 #include "companion/BarcodePainter.h"
+#include "companion/DrawingBudget.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -33,10 +34,12 @@ QRectF spacedRect(const TicketText& t)
 
 // A text wider than its rectangle is condensed to fit, as a ticket printer does with a
 // long stop name, instead of being cut off.
-void draw(QPainter& painter, const TicketText& t, const TicketValues& values)
+void draw(QPainter& painter, const TicketText& t, const TicketValues& values, DrawingBudget& budget)
 {
+    if (!budget.hasCharacters())
+        return;
     const QString text = t.text.fill(values);
-    if (text.isEmpty())
+    if (text.isEmpty() || !budget.takeText(t.rect, text.size()))
         return;
     const QFont font = fontOf(t);
     const double advance = QFontMetricsF(font).horizontalAdvance(text);
@@ -55,8 +58,10 @@ void draw(QPainter& painter, const TicketText& t, const TicketValues& values)
     painter.restore();
 }
 
-void draw(QPainter& painter, const TicketLine& l, const TicketValues&)
+void draw(QPainter& painter, const TicketLine& l, const TicketValues&, DrawingBudget& budget)
 {
+    if (!budget.takeLine(l.from, l.to, l.width))
+        return;
     QPen pen(l.color, l.width, l.dashed ? Qt::DashLine : Qt::SolidLine, Qt::FlatCap);
     painter.save();
     painter.setPen(pen);
@@ -67,8 +72,10 @@ void draw(QPainter& painter, const TicketLine& l, const TicketValues&)
     painter.restore();
 }
 
-void draw(QPainter& painter, const TicketBox& b, const TicketValues&)
+void draw(QPainter& painter, const TicketBox& b, const TicketValues&, DrawingBudget& budget)
 {
+    if (!budget.takeBox(b.rect))
+        return;
     painter.save();
     if (b.lineWidth > 0) {
         QPen pen(b.color, b.lineWidth);
@@ -88,8 +95,10 @@ void draw(QPainter& painter, const TicketBox& b, const TicketValues&)
     painter.restore();
 }
 
-void draw(QPainter& painter, const TicketBarcode& b, const TicketValues& values)
+void draw(QPainter& painter, const TicketBarcode& b, const TicketValues& values, DrawingBudget& budget)
 {
+    if (!budget.takeBarcode(b.rect))
+        return;
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     drawBarcode(painter, b.rect, b.type, b.color, b.data.fill(values).toLatin1());
@@ -103,10 +112,11 @@ void drawTicket(QPainter& painter, const TicketPlugin& plugin, const TicketValue
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
-    painter.setClipRect(QRect(0, 0, plugin.info().PreviewWidth, plugin.info().PreviewHeight),
-                        Qt::IntersectClip);
+    const QRect preview(0, 0, plugin.info().PreviewWidth, plugin.info().PreviewHeight);
+    painter.setClipRect(preview, Qt::IntersectClip);
+    DrawingBudget budget(preview);
     for (const TicketElement& element : plugin.elements())
-        std::visit([&](const auto& e) { draw(painter, e, values); }, element);
+        std::visit([&](const auto& e) { draw(painter, e, values, budget); }, element);
     painter.restore();
 }
 

@@ -1,5 +1,6 @@
 #include "companion/TicketPlugin.h"
 
+#include "base/RegularFile.h"
 #include "companion/TicketLayoutParser.h"
 
 #include <QFile>
@@ -226,11 +227,8 @@ std::optional<TicketPlugin> TicketPlugin::parse(const QByteArray& utf8, QString*
 std::optional<TicketPlugin> TicketPlugin::load(const QString& path, QString* error)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
+    if (!RegularFile::openForReading(file, {}, error))
         return std::nullopt;
-    }
     // One byte more than allowed is enough to know the file is too large.
     return parse(file.read(MaxFileSize + 1), error);
 }

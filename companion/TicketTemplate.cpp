@@ -150,8 +150,16 @@ QString TicketTemplate::piece(const Piece& p, const TicketValues& v)
 QString TicketTemplate::fill(const TicketValues& values) const
 {
     QString text;
-    for (const Piece& p : pieces)
-        text += piece(p, values);
+    for (const Piece& p : pieces) {
+        text += piece(p, values).left(MaxFilledLength - text.size() + 1);
+        if (text.size() > MaxFilledLength)
+            break;
+    }
+    if (text.size() > MaxFilledLength) {
+        text.truncate(MaxFilledLength);
+        if (text.back().isHighSurrogate())
+            text.chop(1);
+    }
     return text;
 }
 

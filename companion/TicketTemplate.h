@@ -24,10 +24,14 @@ class LVP4RES_API TicketTemplate {
 public:
     // The longest template text accepted.
     static constexpr qsizetype MaxLength = 256;
+    // The longest text a template fills in; a longer result (a long stop name, or many
+    // placeholders) is cut here before anything measures or draws it.
+    static constexpr qsizetype MaxFilledLength = 256;
 
     // Nothing when the text is malformed; error then says why.
     static std::optional<TicketTemplate> parse(const QString& text, QString* error = nullptr);
 
+    // At most MaxFilledLength characters, never ending in half a surrogate pair.
     QString fill(const TicketValues& values) const;
 
 private:

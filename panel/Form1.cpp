@@ -7,6 +7,7 @@
 #include "stopname/ChimeiCtl_A.h"
 
 #include <QLabel>
+#include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTime>
@@ -226,6 +227,12 @@ void Form1::Timer1_Timer()
     const QString now = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
     TimeDegit[0]->setValue(Variant(now.mid(0, 2).toInt()));
     TimeDegit[1]->setValue(Variant(now.mid(3, 2).toInt()));
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    emit closeRequested();
 }
 
 void Form1::paintEvent(QPaintEvent* event)

@@ -52,7 +52,13 @@ public:
     // The colour beyond a picture smaller than the window.
     static constexpr OleColor BeyondPictureColor = RGB(192, 192, 192);
 
+signals:
+    // A close request (the window manager's close, Alt+F4) reached the board. The board
+    // stays open for the whole run; whoever ends the run decides what to do.
+    void closeRequested();
+
 protected:
+    void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include "base/Cp932.h"
 #include "base/FileWrite.h"
+#include "base/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -163,13 +164,17 @@ ReadResult readFile(const QString& path)
     if (!info.isFile())
         return failed(Failure::NotRegularFile, QStringLiteral("通常のファイルではありません。"));
     QFile file(path);
-    const auto unreadable = [&file] {
+    QString why;
+    const auto unreadable = [&file, &why] {
         ReadResult result = failed(Failure::Unreadable, QStringLiteral("ファイルを読み込めません。"));
-        result.systemError = file.errorString();
+        result.systemError = why.isEmpty() ? file.errorString() : why;
         return result;
     };
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    // Checked again on the open descriptor: a FIFO swapped in after the check above
+    // must not block the read.
+    if (!RegularFile::openForReading(file, QIODevice::Unbuffered, &why))
         return unreadable();
+    why.clear();
     QByteArray bytes = file.read(2);
     if (file.error() != QFileDevice::NoError)
         return unreadable();

@@ -72,6 +72,7 @@ void frmCtl::setEndProgram(std::function<void()> end)
 
 void frmCtl::connectHandlers()
 {
+    connect(&m_board, &Form1::closeRequested, this, &frmCtl::askToExit);
     for (int k = 0; k < KeyCount; ++k)
         connect(CommandButton1[k], &QPushButton::clicked, this, [this, k] { CommandButton1_Click(k); });
     for (DigitWheel* list : List2)
@@ -317,6 +318,11 @@ bool frmCtl::eventFilter(QObject* watched, QEvent* event)
 void frmCtl::closeEvent(QCloseEvent* event)
 {
     event->ignore();
+    askToExit();
+}
+
+void frmCtl::askToExit()
+{
     // A close request that arrives inside another command is answered after it.
     m_commands.run([this] {
         const MessageBox::Answer answer =

@@ -93,6 +93,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The exit question, for a close request on this window or on the board.
+    void askToExit();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -1,8 +1,11 @@
 #include "sound/AudioDevice.h"
 
+#include "base/RegularFile.h"
 #include "sound/AudioLibrary.h"
 
 #include <QFile>
+#include <cstdio>
+#include <unistd.h>
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -48,11 +51,28 @@ bool ensureOpen()
     return deviceState == DeviceState::Open;
 }
 
+SDL_RWops* openFile(const QString& path)
+{
+    const int fd = RegularFile::openDescriptor(path);
+    if (fd < 0)
+        return nullptr;
+    FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        ::close(fd);
+        return nullptr;
+    }
+    SDL_RWops* source = SDL_RWFromFP(file, SDL_TRUE);
+    if (!source)
+        std::fclose(file);
+    return source;
+}
+
 Mix_Chunk* loadChunk(const QString& path)
 {
     if (!ensureOpen())
         return nullptr;
-    return Mix_LoadWAV(QFile::encodeName(path).constData());
+    SDL_RWops* source = openFile(path);
+    return source ? Mix_LoadWAV_RW(source, 1) : nullptr;
 }
 
 Mix_Chunk* loadChunk(const QByteArray& wavImage)

@@ -6,6 +6,7 @@
 #include <QString>
 
 struct Mix_Chunk;
+struct SDL_RWops;
 
 namespace AudioDevice {
 
@@ -20,6 +21,10 @@ bool ensureOpen();
 // format; nullptr when the data cannot be decoded or the device is missing.
 Mix_Chunk* loadChunk(const QString& path);
 Mix_Chunk* loadChunk(const QByteArray& wavImage);
+
+// A reading source on the file when it is a regular file (RegularFile), else nullptr;
+// the decoders read the very file that was checked.
+SDL_RWops* openFile(const QString& path);
 
 // The mixer's sample rate once open (0 before).
 int sampleRate();

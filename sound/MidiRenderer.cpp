@@ -1,5 +1,6 @@
 #include "sound/MidiRenderer.h"
 
+#include "sound/MediaLimits.h"
 #include "sound/WavImage.h"
 
 #include <QFile>
@@ -12,7 +13,6 @@ namespace MidiRenderer {
 namespace {
 
 constexpr int kBlockFrames = 1024;
-constexpr int kMaxSeconds = 300;      // a runaway file is cut here
 constexpr int kMaxTailSeconds = 3;    // release of the last notes
 constexpr int kSilenceThreshold = 4;  // sample magnitude that counts as silence
 
@@ -32,16 +32,57 @@ bool renderBlock(fluid_synth_t* synth, QByteArray& out)
     return false;
 }
 
-QByteArray renderPlayer(fluid_synth_t* synth, fluid_player_t* player, int sampleRate)
+bool isCancelled(const std::atomic_bool* cancelled)
+{
+    return cancelled && cancelled->load(std::memory_order_relaxed);
+}
+
+QByteArray renderPlayer(fluid_synth_t* synth, fluid_player_t* player, int sampleRate,
+                        const std::atomic_bool* cancelled)
 {
     QByteArray pcm;
-    const qsizetype limit = qsizetype(sampleRate) * 4 * kMaxSeconds;
-    while (fluid_player_get_status(player) == FLUID_PLAYER_PLAYING && pcm.size() < limit)
+    const qsizetype blockBytes = kBlockFrames * 4;
+    const qsizetype limit = MediaLimits::kMaxDecodedBytes - qsizetype(sampleRate) * 4 * kMaxTailSeconds;
+    while (fluid_player_get_status(player) == FLUID_PLAYER_PLAYING && pcm.size() + blockBytes <= limit) {
+        if (isCancelled(cancelled))
+            return {};
         renderBlock(synth, pcm);
-    const int tailBlocks = sampleRate * kMaxTailSeconds / kBlockFrames;
-    for (int i = 0; i < tailBlocks && renderBlock(synth, pcm); ++i) {
     }
-    return pcm;
+    const int tailBlocks = sampleRate * kMaxTailSeconds / kBlockFrames;
+    for (int i = 0; i < tailBlocks && !isCancelled(cancelled) && renderBlock(synth, pcm); ++i) {
+    }
+    return isCancelled(cancelled) ? QByteArray() : pcm;
+}
+
+// A synthesiser with the SoundFont loaded, kept by the thread that renders. Loading the
+// SoundFont is most of what a short rendering costs, and the synthesiser loads its
+// samples with a team of threads that spin for a while afterwards.
+struct Synthesiser {
+    std::unique_ptr<fluid_settings_t, SettingsDeleter> settings;
+    std::unique_ptr<fluid_synth_t, SynthDeleter> synth;
+    int sampleRate = 0;
+};
+
+fluid_synth_t* synthesiserFor(int sampleRate)
+{
+    thread_local Synthesiser kept;
+    if (kept.synth && kept.sampleRate == sampleRate) {
+        fluid_synth_system_reset(kept.synth.get());
+        return kept.synth.get();
+    }
+    kept.synth.reset();
+    kept.settings.reset(new_fluid_settings());
+    if (!kept.settings)
+        return nullptr;
+    fluid_settings_setnum(kept.settings.get(), "synth.sample-rate", double(sampleRate));
+    fluid_settings_setstr(kept.settings.get(), "player.timing-source", "sample");
+    kept.synth.reset(new_fluid_synth(kept.settings.get()));
+    if (!kept.synth || fluid_synth_sfload(kept.synth.get(), QFile::encodeName(soundFontPath()).constData(), 1) == FLUID_FAILED) {
+        kept.synth.reset();
+        return nullptr;
+    }
+    kept.sampleRate = sampleRate;
+    return kept.synth.get();
 }
 
 } // namespace
@@ -56,24 +97,21 @@ bool isMidiFile(const QString& path)
     return fluid_is_midifile(QFile::encodeName(path).constData()) != 0;
 }
 
-QByteArray renderToWav(const QString& midiPath, int sampleRate)
+QByteArray renderToWav(const QString& midiPath, int sampleRate, const std::atomic_bool* cancelled)
 {
     const QByteArray path = QFile::encodeName(midiPath);
     if (sampleRate <= 0 || !fluid_is_midifile(path.constData()))
         return {};
-    std::unique_ptr<fluid_settings_t, SettingsDeleter> settings(new_fluid_settings());
-    if (!settings)
+    fluid_synth_t* synth = isCancelled(cancelled) ? nullptr : synthesiserFor(sampleRate);
+    if (!synth)
         return {};
-    fluid_settings_setnum(settings.get(), "synth.sample-rate", double(sampleRate));
-    fluid_settings_setstr(settings.get(), "player.timing-source", "sample");
-    std::unique_ptr<fluid_synth_t, SynthDeleter> synth(new_fluid_synth(settings.get()));
-    if (!synth || fluid_synth_sfload(synth.get(), QFile::encodeName(soundFontPath()).constData(), 1) == FLUID_FAILED)
-        return {};
-    std::unique_ptr<fluid_player_t, PlayerDeleter> player(new_fluid_player(synth.get()));
+    std::unique_ptr<fluid_player_t, PlayerDeleter> player(new_fluid_player(synth));
     if (!player || fluid_player_add(player.get(), path.constData()) != FLUID_OK
-        || fluid_player_play(player.get()) != FLUID_OK)
+        || fluid_player_play(player.get()) != FLUID_OK || isCancelled(cancelled))
         return {};
-    const QByteArray pcm = renderPlayer(synth.get(), player.get(), sampleRate);
+    const QByteArray pcm = renderPlayer(synth, player.get(), sampleRate, cancelled);
+    if (pcm.isEmpty())
+        return {};
     return WavImage::fromPcm16(pcm, sampleRate, 2);
 }
 

@@ -3,9 +3,7 @@
 #include "sound/AudioDevice.h"
 #include "sound/MidiRenderer.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QThreadPool>
 #include <SDL_mixer.h>
 
 SoundChannel::SoundChannel(int mixerChannel)
@@ -20,6 +18,7 @@ SoundChannel::~SoundChannel()
 
 void SoundChannel::close()
 {
+    m_loader.cancel();
     if (m_chunk) {
         Mix_HaltChannel(m_mixerChannel);
         Mix_FreeChunk(m_chunk);
@@ -27,12 +26,11 @@ void SoundChannel::close()
     }
     m_file.clear();
     m_stamp = {};
-    m_rendering = 0;
 }
 
 bool SoundChannel::isBusy() const
 {
-    return m_rendering != 0 || (m_chunk && Mix_Playing(m_mixerChannel) != 0);
+    return m_loader.isLoading() || (m_chunk && Mix_Playing(m_mixerChannel) != 0);
 }
 
 void SoundChannel::play(const QString& file, SoundDecoder::SoundType type)
@@ -43,13 +41,11 @@ void SoundChannel::play(const QString& file, SoundDecoder::SoundType type)
     close();
     if (type == SoundDecoder::SoundType::Unsupported || !AudioDevice::ensureOpen())
         return;
+    if (type == SoundDecoder::SoundType::Midi && !MidiRenderer::isMidiFile(file))
+        return;
     m_file = file;
     m_stamp = stamp;
-    if (type == SoundDecoder::SoundType::Midi) {
-        renderMidi(file);
-        return;
-    }
-    start(SoundDecoder::decode(file, type));
+    m_loader.load(file, type, [this](Mix_Chunk* chunk) { start(chunk); });
 }
 
 bool SoundChannel::replay(const QString& file, const QDateTime& stamp)
@@ -59,32 +55,6 @@ bool SoundChannel::replay(const QString& file, const QDateTime& stamp)
     Mix_HaltChannel(m_mixerChannel);
     Mix_PlayChannel(m_mixerChannel, m_chunk, 0);
     return true;
-}
-
-void SoundChannel::renderMidi(const QString& file)
-{
-    if (!MidiRenderer::isMidiFile(file)) {
-        close();
-        return;
-    }
-    const std::uint64_t request = ++m_requests;
-    const int rate = AudioDevice::sampleRate();
-    m_rendering = request;
-    QThreadPool::globalInstance()->start([this, request, file, rate] {
-        const QByteArray image = MidiRenderer::renderToWav(file, rate);
-        // The channels live as long as the program; at its end the result is dropped.
-        if (QCoreApplication* application = QCoreApplication::instance())
-            QMetaObject::invokeMethod(
-                application, [this, request, image] { onRendered(request, image); }, Qt::QueuedConnection);
-    });
-}
-
-void SoundChannel::onRendered(std::uint64_t request, const QByteArray& wavImage)
-{
-    if (request != m_rendering)
-        return;
-    m_rendering = 0;
-    start(AudioDevice::loadChunk(wavImage));
 }
 
 void SoundChannel::start(Mix_Chunk* chunk)

@@ -1,7 +1,5 @@
 #include "sound/SoundDecoder.h"
 
-#include "sound/AudioDevice.h"
-
 namespace SoundDecoder {
 
 SoundType typeOf(const QString& path)
@@ -14,13 +12,6 @@ SoundType typeOf(const QString& path)
     if (extension == QLatin1String("MID"))
         return SoundType::Midi;
     return SoundType::Unsupported;
-}
-
-Mix_Chunk* decode(const QString& path, SoundType type)
-{
-    if (type != SoundType::Wave && type != SoundType::Mpeg)
-        return nullptr;
-    return AudioDevice::loadChunk(path);
 }
 
 } // namespace SoundDecoder

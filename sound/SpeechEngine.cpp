@@ -186,14 +186,17 @@ void SpeechEngine::onJobFinished(SynthesisJob* job, const QString& key, bool ok)
 
 void SpeechEngine::playCached(const QString& key)
 {
-    if (m_playback.play(m_cache.use(key))) {
-        emit speechStarted();
-        return;
-    }
-    // Without a device speech is silent; otherwise the file is broken and is made again.
-    if (AudioDevice::ensureOpen())
-        m_cache.remove(key);
-    m_failed = true;
+    m_playback.play(m_cache.use(key), [this, key](bool started) {
+        if (started) {
+            emit speechStarted();
+            return;
+        }
+        // Without a device speech is silent; otherwise the file is broken or too large
+        // and is made again next time.
+        if (AudioDevice::ensureOpen())
+            m_cache.remove(key);
+        m_failed = true;
+    });
 }
 
 void SpeechEngine::dropQueued(const QString& key)

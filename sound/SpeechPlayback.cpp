@@ -9,10 +9,16 @@ SpeechPlayback::~SpeechPlayback()
     stop();
 }
 
-bool SpeechPlayback::play(const QString& wavFile)
+void SpeechPlayback::play(const QString& wavFile, Started started)
 {
     stop();
-    m_chunk = AudioDevice::loadChunk(wavFile);
+    m_loader.load(wavFile, SoundDecoder::SoundType::Wave,
+                  [this, started = std::move(started)](Mix_Chunk* chunk) { started(start(chunk)); });
+}
+
+bool SpeechPlayback::start(Mix_Chunk* chunk)
+{
+    m_chunk = chunk;
     if (!m_chunk)
         return false;
     return Mix_PlayChannel(AudioDevice::kSpeechChannel, m_chunk, 0) >= 0;
@@ -20,6 +26,7 @@ bool SpeechPlayback::play(const QString& wavFile)
 
 void SpeechPlayback::stop()
 {
+    m_loader.cancel();
     if (!m_chunk)
         return;
     Mix_HaltChannel(AudioDevice::kSpeechChannel);
@@ -29,5 +36,5 @@ void SpeechPlayback::stop()
 
 bool SpeechPlayback::isPlaying() const
 {
-    return m_chunk && Mix_Playing(AudioDevice::kSpeechChannel) != 0;
+    return m_loader.isLoading() || (m_chunk && Mix_Playing(AudioDevice::kSpeechChannel) != 0);
 }

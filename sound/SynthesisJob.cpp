@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <csignal>
+#include <unistd.h>
 
 namespace {
 
@@ -17,6 +19,7 @@ SynthesisJob::SynthesisJob(Request request, QObject* parent)
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.setStandardInputFile(QProcess::nullDevice());
     m_process.setStandardOutputFile(QProcess::nullDevice());
+    m_process.setChildProcessModifier([] { ::setpgid(0, 0); });
     m_timeout.setSingleShot(true);
     connect(&m_process, &QProcess::finished, this, &SynthesisJob::onProcessFinished);
     connect(&m_process, &QProcess::errorOccurred, this, &SynthesisJob::onProcessError);
@@ -26,10 +29,20 @@ SynthesisJob::SynthesisJob(Request request, QObject* parent)
 SynthesisJob::~SynthesisJob()
 {
     m_process.disconnect(this);
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.kill();
+    killGroup();
+    if (m_process.state() != QProcess::NotRunning)
         m_process.waitForFinished(kKillWaitMs);
-    }
+}
+
+// A process id is not given out again while a group of that id has members, so the
+// group of the synthesiser is still its own when children are left in it.
+void SynthesisJob::killGroup()
+{
+    if (m_group > 0)
+        ::kill(pid_t(-m_group), SIGKILL);
+    m_group = 0;
+    if (m_process.state() != QProcess::NotRunning)
+        m_process.kill();
 }
 
 void SynthesisJob::start()
@@ -43,6 +56,11 @@ void SynthesisJob::start()
     arguments << QStringLiteral("-ow") << m_request.wavFile << m_request.textFile;
     m_timeout.start(m_request.timeoutMs);
     m_process.start(m_request.program, arguments);
+    // Known as soon as the process is forked, before its start is reported. The group is
+    // also set from here, so that it exists even before the child has run far enough.
+    m_group = m_process.processId();
+    if (m_group > 0)
+        ::setpgid(pid_t(m_group), pid_t(m_group));
 }
 
 // The synthesiser reads one line, so line breaks inside the text become blanks.
@@ -61,6 +79,7 @@ void SynthesisJob::onProcessFinished(int exitCode, QProcess::ExitStatus status)
 {
     const bool ok = status == QProcess::NormalExit && exitCode == 0
                     && QFileInfo(m_request.wavFile).size() > kWavHeaderSize;
+    killGroup();
     finish(ok);
 }
 
@@ -73,7 +92,7 @@ void SynthesisJob::onProcessError(QProcess::ProcessError error)
 void SynthesisJob::onTimeout()
 {
     m_process.disconnect(this);
-    m_process.kill();
+    killGroup();
     finish(false);
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // One run of the synthesiser: a text in, a WAVE file out. The process is started with an
-// argument list (never through a shell), watched by a timeout and killed when it hangs.
+// argument list (never through a shell) in a process group of its own, watched by a
+// timeout; when it hangs, and when the job ends, the whole group is killed, so no child
+// the synthesiser started outlives it.
 #include <QObject>
 #include <QProcess>
 #include <QString>
@@ -37,9 +39,11 @@ private:
     void onProcessError(QProcess::ProcessError error);
     void onTimeout();
     void finish(bool ok);
+    void killGroup();
 
     Request m_request;
     QProcess m_process;
     QTimer m_timeout;
     bool m_done = false;
+    qint64 m_group = 0;  // the process group (the synthesiser's process id), 0 before start
 };

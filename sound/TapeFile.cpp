@@ -2,6 +2,7 @@
 
 #include "base/Cp932.h"
 #include "base/FileWrite.h"
+#include "base/RegularFile.h"
 #include "base/TextEncoding.h"
 
 #include <QFile>
@@ -166,7 +167,7 @@ bool parseLine(const QString& line, mdlQ_Tape::TapeEntry& entry)
 Result read(const QString& path)
 {
     QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+    if (!RegularFile::openForReading(file))
         return Result{};
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)

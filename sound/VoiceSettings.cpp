@@ -1,9 +1,9 @@
 #include "sound/VoiceSettings.h"
 
 #include "base/ProgramInfo.h"
+#include "base/SideSettings.h"
 
 #include <QSettings>
-#include <algorithm>
 
 namespace {
 
@@ -14,9 +14,7 @@ QString number(double value)
 
 double readValue(const QSettings& file, const char* name, double fallback, double low, double high)
 {
-    bool ok = false;
-    const double value = file.value(QLatin1String(name)).toDouble(&ok);
-    return ok ? std::clamp(value, low, high) : fallback;
+    return SideSettings::number(file, QLatin1String(name), fallback, low, high);
 }
 
 } // namespace
@@ -40,8 +38,10 @@ QString VoiceSettings::defaultFilePath()
 VoiceSettings VoiceSettings::load(const QString& path)
 {
     using namespace VoiceRange;
-    const QSettings file(path, QSettings::IniFormat);
     VoiceSettings voice;
+    if (!SideSettings::mayRead(path))
+        return voice;
+    const QSettings file(path, QSettings::IniFormat);
     voice.speed = readValue(file, "Voice/Speed", voice.speed, kSpeedMin, kSpeedMax);
     voice.pitch = readValue(file, "Voice/Pitch", voice.pitch, kPitchMin, kPitchMax);
     voice.volume = readValue(file, "Voice/Volume", voice.volume, kVolumeMin, kVolumeMax);
@@ -51,6 +51,8 @@ VoiceSettings VoiceSettings::load(const QString& path)
 
 void VoiceSettings::save(const QString& path) const
 {
+    if (!SideSettings::mayWrite(path))
+        return;
     QSettings file(path, QSettings::IniFormat);
     file.setValue(QStringLiteral("Voice/Speed"), speed);
     file.setValue(QStringLiteral("Voice/Pitch"), pitch);

@@ -19,7 +19,8 @@ struct VoiceSettings {
 
     // ProgramInfo::sideFilePath(".voice.ini"), beside the settings file.
     static QString defaultFilePath();
-    // Missing or broken values read as the defaults, clamped to the dialog's ranges.
+    // Missing, broken or non-finite values read as the defaults, others are clamped to
+    // the dialog's ranges. A path that is not a regular file is neither read nor written.
     static VoiceSettings load(const QString& path);
     void save(const QString& path) const;
 };

@@ -3,13 +3,13 @@
 #include "SoundFixtures.h"
 #include "TestRegistry.h"
 
+#include "sound/ChunkLoader.h"
 #include "sound/mdlSndAPI.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThreadPool>
 
 using namespace mdlSndAPI;
 
@@ -129,7 +129,7 @@ private slots:
         PlaySoundFile(path("short.wav"), "S1", 0, 0);
         QCOMPARE(OpenSoundFile("S1"), path("short.wav"));
         // The finished rendering of the MIDI file must not take the channel back.
-        QThreadPool::globalInstance()->waitForDone();
+        QVERIFY(ChunkLoader::waitForWorkers(60000));
         QCoreApplication::sendPostedEvents();
         QCOMPARE(OpenSoundFile("S1"), path("short.wav"));
     }

@@ -1,0 +1,101 @@
+#include "sound/MediaLimits.h"
+
+#include "base/RegularFile.h"
+
+#include <QFile>
+#include <QtEndian>
+#include <cstdint>
+
+namespace MediaLimits {
+
+namespace {
+
+constexpr qint64 kMixerFrameBytes = 4;  // stereo, 16 bits
+constexpr int kMaxChunks = 64;          // chunks looked at before "data" is found
+
+struct WaveFormat {
+    std::uint16_t channels = 0;
+    std::uint32_t rate = 0;
+    std::uint16_t bits = 0;
+};
+
+bool readChunkHead(QFile& file, QByteArray& tag, quint32& size)
+{
+    const QByteArray head = file.read(8);
+    if (head.size() != 8)
+        return false;
+    tag = head.left(4);
+    size = qFromLittleEndian<quint32>(head.constData() + 4);
+    return true;
+}
+
+std::optional<WaveFormat> readFormat(QFile& file, quint32 size)
+{
+    const QByteArray fmt = file.read(qMin<quint32>(size, 16));
+    if (fmt.size() < 16)
+        return std::nullopt;
+    WaveFormat format;
+    format.channels = qFromLittleEndian<quint16>(fmt.constData() + 2);
+    format.rate = qFromLittleEndian<quint32>(fmt.constData() + 4);
+    format.bits = qFromLittleEndian<quint16>(fmt.constData() + 14);
+    return format;
+}
+
+// Frames of the data: exact for PCM and float, and for compressed formats as many as
+// their bits per sample could carry.
+qint64 decodedBytes(const WaveFormat& format, qint64 dataBytes, int mixerRate)
+{
+    if (format.channels == 0 || format.rate == 0 || mixerRate <= 0)
+        return -1;
+    const qint64 bits = qMax<qint64>(format.bits, 1);
+    const qint64 frames = dataBytes * 8 / (bits * format.channels);
+    const double mixerFrames = double(frames) * mixerRate / double(format.rate);
+    return qint64(mixerFrames) * kMixerFrameBytes + kMixerFrameBytes;
+}
+
+} // namespace
+
+qint64 decodedWaveBytes(const QString& path, int mixerRate)
+{
+    QFile file(path);
+    if (!RegularFile::openForReading(file))
+        return -1;
+    const QByteArray riff = file.read(12);
+    if (riff.size() != 12 || !riff.startsWith("RIFF") || riff.mid(8, 4) != "WAVE")
+        return -1;
+    std::optional<WaveFormat> format;
+    QByteArray tag;
+    quint32 size = 0;
+    for (int i = 0; i < kMaxChunks && readChunkHead(file, tag, size); ++i) {
+        const qint64 start = file.pos();
+        if (tag == "fmt ") {
+            format = readFormat(file, size);
+        } else if (tag == "data") {
+            const qint64 present = qMin<qint64>(size, file.size() - start);
+            return format ? decodedBytes(*format, present, mixerRate) : -1;
+        }
+        if (!file.seek(start + size + (size & 1)))
+            return -1;
+    }
+    return -1;
+}
+
+Verdict judge(const QString& path, int mixerRate)
+{
+    const qint64 fileBytes = RegularFile::isRegular(path) ? QFile(path).size() : -1;
+    if (fileBytes < 0 || fileBytes > kMaxFileBytes)
+        return Verdict::Refused;
+    const qint64 decoded = decodedWaveBytes(path, mixerRate);
+    if (decoded > kMaxDecodedBytes)
+        return Verdict::Refused;
+    if (fileBytes <= kInlineFileBytes || (decoded >= 0 && decoded <= kInlineDecodedBytes))
+        return Verdict::Inline;
+    return Verdict::Background;
+}
+
+bool fitsSeconds(double seconds, int mixerRate)
+{
+    return seconds >= 0 && seconds * mixerRate * kMixerFrameBytes <= double(kMaxDecodedBytes);
+}
+
+} // namespace MediaLimits
