@@ -32,6 +32,7 @@ RUVANO_AUDIO_ENTRY(int, SDL_InitSubSystem, (Uint32 flags), (flags))
 RUVANO_AUDIO_ENTRY(void, SDL_QuitSubSystem, (Uint32 flags), (flags))
 RUVANO_AUDIO_ENTRY(const char*, SDL_GetCurrentAudioDriver, (void), ())
 RUVANO_AUDIO_ENTRY(SDL_RWops*, SDL_RWFromConstMem, (const void* mem, int size), (mem, size))
+RUVANO_AUDIO_ENTRY(SDL_RWops*, SDL_RWFromFP, (FILE* fp, SDL_bool autoclose), (fp, autoclose))
 
 RUVANO_AUDIO_ENTRY(int, Mix_Init, (int flags), (flags))
 RUVANO_AUDIO_ENTRY(int, Mix_OpenAudio, (int frequency, Uint16 format, int channels, int chunksize),
@@ -43,6 +44,9 @@ RUVANO_AUDIO_ENTRY(int, Mix_QuerySpec, (int* frequency, Uint16* format, int* cha
 RUVANO_AUDIO_ENTRY(Mix_Chunk*, Mix_LoadWAV, (const char* file), (file))
 RUVANO_AUDIO_ENTRY(Mix_Chunk*, Mix_LoadWAV_RW, (SDL_RWops* src, int freesrc), (src, freesrc))
 RUVANO_AUDIO_ENTRY(void, Mix_FreeChunk, (Mix_Chunk* chunk), (chunk))
+RUVANO_AUDIO_ENTRY(Mix_Music*, Mix_LoadMUS_RW, (SDL_RWops* src, int freesrc), (src, freesrc))
+RUVANO_AUDIO_ENTRY(double, Mix_MusicDuration, (Mix_Music* music), (music))
+RUVANO_AUDIO_ENTRY(void, Mix_FreeMusic, (Mix_Music* music), (music))
 RUVANO_AUDIO_ENTRY(int, Mix_PlayChannel, (int channel, Mix_Chunk* chunk, int loops), (channel, chunk, loops))
 RUVANO_AUDIO_ENTRY(int, Mix_HaltChannel, (int channel), (channel))
 RUVANO_AUDIO_ENTRY(int, Mix_Playing, (int channel), (channel))
@@ -56,6 +60,7 @@ RUVANO_AUDIO_ENTRY(int, fluid_settings_setstr, (fluid_settings_t* settings, cons
                    (settings, name, str))
 RUVANO_AUDIO_ENTRY(fluid_synth_t*, new_fluid_synth, (fluid_settings_t* settings), (settings))
 RUVANO_AUDIO_ENTRY(void, delete_fluid_synth, (fluid_synth_t* synth), (synth))
+RUVANO_AUDIO_ENTRY(int, fluid_synth_system_reset, (fluid_synth_t* synth), (synth))
 RUVANO_AUDIO_ENTRY(int, fluid_synth_sfload, (fluid_synth_t* synth, const char* filename, int reset_presets),
                    (synth, filename, reset_presets))
 RUVANO_AUDIO_ENTRY(int, fluid_synth_write_s16,
