@@ -1,6 +1,7 @@
 #include "panel/Q_Degit.h"
 
 #include "base/Fonts.h"
+#include "base/PaintScale.h"
 #include "companion/LVP4Res.h"
 #include "panel/DegitRules.h"
 
@@ -35,7 +36,7 @@ Q_Degit::Q_Degit(QWidget* parent)
     ensurePicture();
     m_keta = 4;
     m_value = Variant(0);
-    m_pattern = QImage(); // drawn without positions above
+    invalidatePattern(); // drawn without positions above
 }
 
 Q_Degit::RenderingSetting Q_Degit::renderingSettingFor(int windowsMajorVersion)
@@ -101,7 +102,7 @@ const QImage& Q_Degit::picture() const
 void Q_Degit::setBaseForeColor(OleColor c)
 {
     m_baseForeColor = c;
-    m_pattern = QImage();
+    invalidatePattern();
     Redraw();
 }
 
@@ -114,14 +115,14 @@ void Q_Degit::setDegitForeColor(OleColor c)
 void Q_Degit::setBackColor(OleColor c)
 {
     m_backColor = c;
-    m_pattern = QImage();
+    invalidatePattern();
     Redraw();
 }
 
 void Q_Degit::setKeta(std::int16_t k)
 {
     m_keta = DegitRules::correctKeta(k);
-    m_pattern = QImage();
+    invalidatePattern();
     resizeToCells();
     Redraw();
 }
@@ -184,7 +185,7 @@ void Q_Degit::applyStored(const StoredProperties& stored)
     m_shift = DegitRules::correctShift(stored.Shift.value_or(m_shift), m_keta);
     m_userSet = stored.UserSet.value_or(m_userSet);
     fontChanged();
-    m_pattern = QImage();
+    invalidatePattern();
 }
 
 // --- methods ----------------------------------------------------------------------
@@ -238,42 +239,75 @@ void Q_Degit::ensurePicture() const
         drawPicture();
 }
 
+void Q_Degit::invalidatePattern() const
+{
+    m_pattern = QImage();
+    m_scaledPattern = QImage();
+}
+
 void Q_Degit::fontChanged()
 {
     m_font = segmentFont();
     m_fontAscent = QFontMetrics(m_font).ascent();
-    m_pattern = QImage();
+    invalidatePattern();
 }
 
 void Q_Degit::drawPicture() const
 {
     m_stale = false;
+    m_lit = DegitRules::shownText(m_value, m_zeroMode, m_fillZero, m_shift, m_keta);
+    m_scaledPicture = QImage();
+    if (m_pattern.size() != size())
+        invalidatePattern();
+    drawCells(m_picture, m_pattern, 1.0);
+}
+
+// Draws the unlit pattern (kept in pattern until the colours, positions or font
+// change) and the frozen lit text over it into target, ratio device pixels per pixel.
+void Q_Degit::drawCells(QImage& target, QImage& pattern, qreal ratio) const
+{
     const qreal baseline = -1 + m_fontAscent; // top of the text one pixel above
-    if (m_pattern.size() != size()) {
-        m_pattern = QImage(size(), QImage::Format_RGB32);
-        m_pattern.fill(toQColor(m_backColor));
-        QPainter painter(&m_pattern);
+    if (pattern.isNull()) {
+        pattern = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
+        pattern.setDevicePixelRatio(ratio);
+        pattern.fill(toQColor(m_backColor));
+        QPainter painter(&pattern);
         painter.setFont(m_font);
         painter.setPen(toQColor(m_baseForeColor));
         painter.drawText(QPointF(0, baseline), QString(m_keta, QLatin1Char('8')));
     }
-    m_picture = m_pattern.copy();
-
-    const QString lit = DegitRules::shownText(m_value, m_zeroMode, m_fillZero, m_shift, m_keta);
-    if (lit.isEmpty())
+    target = pattern.copy();
+    if (m_lit.isEmpty())
         return;
-    QPainter painter(&m_picture);
+    QPainter painter(&target);
     painter.setFont(m_font);
-    const int litWidth = qRound(QFontMetricsF(m_font).horizontalAdvance(lit));
+    const int litWidth = qRound(QFontMetricsF(m_font).horizontalAdvance(m_lit));
     painter.setPen(toQColor(m_degitForeColor));
-    painter.drawText(QPointF(width() - litWidth, baseline), lit);
+    painter.drawText(QPointF(width() - litWidth, baseline), m_lit);
+}
+
+const QImage& Q_Degit::scaledPicture(qreal scale) const
+{
+    ensurePicture();
+    const QSize pixels = (QSizeF(size()) * scale).toSize();
+    if (m_scaledPattern.devicePixelRatio() != scale || m_scaledPattern.size() != pixels) {
+        m_scaledPattern = QImage();
+        m_scaledPicture = QImage();
+    }
+    if (m_scaledPicture.isNull())
+        drawCells(m_scaledPicture, m_scaledPattern, scale);
+    return m_scaledPicture;
 }
 
 void Q_Degit::paintEvent(QPaintEvent*)
 {
     ensurePicture();
     QPainter painter(this);
-    painter.drawImage(0, 0, m_picture);
+    const qreal scale = PaintScale::of(painter);
+    if (PaintScale::isOne(scale))
+        painter.drawImage(0, 0, m_picture);
+    else
+        painter.drawImage(QPointF(0, 0), scaledPicture(scale));
 }
 
 void Q_Degit::resizeEvent(QResizeEvent*)

@@ -92,7 +92,12 @@ private:
     void Redraw();
     void drawPicture() const;
     void ensurePicture() const;
+    // The picture drawn natively at a scale above one (zoom, high-resolution screen),
+    // from the same frozen text as the kept picture.
+    const QImage& scaledPicture(qreal scale) const;
+    void drawCells(QImage& target, QImage& pattern, qreal ratio) const;
     void fontChanged();
+    void invalidatePattern() const;
     void resizeToCells();
 
     RenderingSetting m_rendering;
@@ -112,6 +117,10 @@ private:
     // The background with the unlit "8" pattern, redrawn only when the colours, the
     // positions or the font change; every repaint starts from a copy of it.
     mutable QImage m_pattern;
+    // What the kept picture shows lit, fixed when it was drawn.
+    mutable QString m_lit;
+    mutable QImage m_scaledPicture;
+    mutable QImage m_scaledPattern;
     QFont m_font;          // segmentFont() for the current face and size
     int m_fontAscent = 0;
 };

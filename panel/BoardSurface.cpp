@@ -1,0 +1,42 @@
+#include "panel/BoardSurface.h"
+
+#include "base/PaintScale.h"
+
+#include <QPaintEvent>
+
+BoardSurface::BoardSurface(QWidget* parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("BoardSurface"));
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void BoardSurface::setPicture(const QImage& picture)
+{
+    m_picture = picture;
+    m_scaled = QImage();
+    update();
+}
+
+const QImage& BoardSurface::scaledPicture(qreal ratio)
+{
+    if (m_scaled.isNull() || m_scaled.devicePixelRatio() != ratio) {
+        m_scaled = m_picture.scaled((QSizeF(m_picture.size()) * ratio).toSize(), Qt::IgnoreAspectRatio,
+                                    Qt::SmoothTransformation);
+        m_scaled.setDevicePixelRatio(ratio);
+    }
+    return m_scaled;
+}
+
+void BoardSurface::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    painter.fillRect(rect(), m_beyond);
+    if (m_picture.isNull())
+        return;
+    const qreal ratio = PaintScale::of(painter);
+    if (PaintScale::isOne(ratio))
+        painter.drawImage(0, 0, m_picture);
+    else
+        painter.drawImage(QPointF(0, 0), scaledPicture(ratio));
+}
