@@ -1,5 +1,7 @@
 #include "app/Startup.h"
 
+#include "app/BoardMenu.h"
+#include "app/BoardView.h"
 #include "options/frmOption.h"
 #include "options/mdlIniIo.h"
 #include "panel/Form1.h"
@@ -9,7 +11,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-Startup::Startup(const QString& settingsFile) : m_board(std::make_unique<Form1>())
+Startup::Startup(const QString& settingsFile, const CommandLine& commandLine, const QString& viewFile)
+    : m_board(std::make_unique<Form1>())
 {
     mdlModel::ResetFareCells(*m_board);
     m_options = std::make_unique<frmOption>(m_settings, *m_board);
@@ -25,6 +28,9 @@ Startup::Startup(const QString& settingsFile) : m_board(std::make_unique<Form1>(
     m_board->applyRoundedOutline();
     m_board->repaint();
     mdlIniIo::LoadIni(*m_options, settingsFile);
+    m_view = std::make_unique<BoardView>(*m_board, *m_options, *m_console, viewFile);
+    m_boardMenu = std::make_unique<BoardMenu>(*m_view, *m_board);
+    m_view->start(commandLine.zoom, commandLine.fullScreen);
     m_board->show();
 }
 

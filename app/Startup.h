@@ -3,25 +3,34 @@
 // the board first, whose creation blanks the cells, applies the model's defaults
 // (creating the options dialog), shows the console, places both windows, rounds the
 // board and finally reads the settings file.
+#include "app/CommandLine.h"
+#include "app/ViewSettings.h"
 #include "settings/OptionSettings.h"
 
 #include <QString>
 #include <memory>
 
+class BoardMenu;
+class BoardView;
 class Form1;
 class frmCtl;
 class frmOption;
 
 class Startup {
 public:
-    // settingsFile: where the settings are read and written (beside the program).
-    explicit Startup(const QString& settingsFile);
+    // settingsFile: where the settings are read and written (beside the program);
+    // the board is shown as the view file says, or as the command line says for
+    // this run.
+    explicit Startup(const QString& settingsFile, const CommandLine& commandLine = {},
+                     const QString& viewFile = ViewSettings::defaultFilePath());
     ~Startup();
 
     Form1& board() { return *m_board; }
     frmCtl& console() { return *m_console; }
     frmOption& options() { return *m_options; }
     OptionSettings& settings() { return m_settings; }
+    BoardView& view() { return *m_view; }
+    BoardMenu& boardMenu() { return *m_boardMenu; }
 
 private:
     void showConsole();
@@ -31,4 +40,6 @@ private:
     std::unique_ptr<Form1> m_board;
     std::unique_ptr<frmOption> m_options;
     std::unique_ptr<frmCtl> m_console;
+    std::unique_ptr<BoardView> m_view;
+    std::unique_ptr<BoardMenu> m_boardMenu;
 };

@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/Startup.h"
 #include "base/Fonts.h"
 #include "base/ProgramInfo.h"
@@ -5,6 +6,7 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <cstdio>
 
 int main(int argc, char** argv)
 {
@@ -16,7 +18,12 @@ int main(int argc, char** argv)
     QTranslator qtJapanese;
     if (qtJapanese.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtJapanese);
+    const CommandLine::Result commandLine = CommandLine::parse(QApplication::arguments());
+    if (!commandLine.run) {
+        std::fputs(commandLine.message.toLocal8Bit().constData(), commandLine.exitCode == 0 ? stdout : stderr);
+        return commandLine.exitCode;
+    }
     Fonts::registerFaces();
-    Startup program(ProgramInfo::settingsFilePath());
+    Startup program(ProgramInfo::settingsFilePath(), commandLine.options);
     return app.exec();
 }
