@@ -26,9 +26,8 @@ void BoardScaler::showScaled(qreal ratio, QPointF offset)
     }
     m_ratio = ratio;
     m_offset = offset;
-    const qreal pixels = ratio * m_window.devicePixelRatioF();
-    m_image = QImage((QSizeF(m_face.size()) * pixels).toSize(), QImage::Format_RGB32);
-    m_image.setDevicePixelRatio(pixels);
+    m_pixels = ratio * m_window.devicePixelRatioF();
+    m_image = QImage((QSizeF(m_face.size()) * m_pixels).toSize(), QImage::Format_RGB32);
     m_changed = QRegion(m_face.rect());
     m_face.move(m_window.pos());
     m_face.show();
@@ -118,6 +117,9 @@ void BoardScaler::renderChanges()
     const QRegion changed = m_changed;
     m_changed = QRegion();
     QPainter painter(&m_image);
+    // A scaling painter lets the face draw straight into the image, natively at the
+    // scale, rather than through an intermediate picture of the changes' bounds.
+    painter.scale(m_pixels, m_pixels);
     m_rendering = true;
     m_face.render(&painter, changed.boundingRect().topLeft(), changed, QWidget::DrawChildren);
     m_rendering = false;
@@ -135,7 +137,7 @@ void BoardScaler::paint(QPainter& painter, const QRegion& region, qreal cornerRa
         corners.addRoundedRect(face, cornerRadius * m_ratio, cornerRadius * m_ratio);
         painter.setClipPath(corners, Qt::IntersectClip);
     }
-    painter.drawImage(face, m_image);
+    painter.drawImage(face, m_image, QRectF(m_image.rect()));
 }
 
 bool BoardScaler::forwardMouse(QMouseEvent* event)

@@ -48,7 +48,8 @@ private:
     BoardSurface& m_face;
     qreal m_ratio = 0;
     QPointF m_offset;
-    QImage m_image;        // the face at m_ratio times the window's resolution
+    qreal m_pixels = 1;    // image pixels per face pixel: the ratio times the window's own
+    QImage m_image;        // the face at m_pixels
     QRegion m_changed;     // face regions not yet drawn into m_image
     bool m_rendering = false;
     QPointer<QWidget> m_mouseTarget;

@@ -106,6 +106,11 @@ QString Form1::builtInPanelPath()
     return ProgramInfo::dataDir() + QStringLiteral("/panel/BuiltInPanel.gif");
 }
 
+QString Form1::builtInLitPanelPath(int state)
+{
+    return ProgramInfo::dataDir() + QStringLiteral("/panel/BuiltInPanelON%1.gif").arg(state);
+}
+
 void Form1::createFareCells()
 {
     for (int k = 0; k <= 40; ++k) {

@@ -66,6 +66,8 @@ public:
 
     // Where the built-in board picture is read from.
     static QString builtInPanelPath();
+    // The built-in picture lit from behind for backlight ON1 (1) or ON2 (2).
+    static QString builtInLitPanelPath(int state);
     // The colour beyond a picture smaller than the window.
     static constexpr OleColor BeyondPictureColor = RGB(192, 192, 192);
 

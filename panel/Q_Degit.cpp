@@ -6,6 +6,7 @@
 #include "panel/DegitRules.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QMouseEvent>
 #include <QOperatingSystemVersion>
 #include <QPainter>
@@ -283,7 +284,42 @@ void Q_Degit::drawCells(QImage& target, QImage& pattern, qreal ratio) const
     painter.setFont(m_font);
     const int litWidth = qRound(QFontMetricsF(m_font).horizontalAdvance(m_lit));
     painter.setPen(toQColor(m_degitForeColor));
-    painter.drawText(QPointF(width() - litWidth, baseline), m_lit);
+    if (PaintScale::isOne(ratio)) {
+        painter.drawText(QPointF(width() - litWidth, baseline), m_lit);
+        return;
+    }
+    // Large glyphs are outlines to fill on every draw; each lit character is drawn once
+    // per face, colour and scale and then placed on its position.
+    const qreal advance = sizeClass(m_degitSize).pitch + m_rendering.CharExtra;
+    for (qsizetype i = 0; i < m_lit.size(); ++i)
+        painter.drawImage(QPointF(width() - litWidth + i * advance - advance, 0), litGlyph(m_lit[i], ratio));
+}
+
+// One lit character at a scale, on a transparent picture three positions wide with the
+// character's own position in the middle (so that a slanted glyph keeps its overhang).
+const QImage& Q_Degit::litGlyph(QChar c, qreal ratio) const
+{
+    static QHash<QString, QImage> glyphs;
+    const QString key = m_font.key() + QStringLiteral("|%1|%2|%3|%4")
+                                           .arg(m_degitForeColor)
+                                           .arg(ratio)
+                                           .arg(height())
+                                           .arg(c.unicode());
+    auto found = glyphs.constFind(key);
+    if (found != glyphs.constEnd())
+        return *found;
+    if (glyphs.size() > 1024)
+        glyphs.clear();
+    const qreal advance = sizeClass(m_degitSize).pitch + m_rendering.CharExtra;
+    QImage glyph((QSizeF(3 * advance, height()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    glyph.setDevicePixelRatio(ratio);
+    glyph.fill(Qt::transparent);
+    QPainter painter(&glyph);
+    painter.setFont(m_font);
+    painter.setPen(toQColor(m_degitForeColor));
+    painter.drawText(QPointF(advance, -1 + m_fontAscent), QString(c));
+    painter.end();
+    return *glyphs.insert(key, glyph);
 }
 
 const QImage& Q_Degit::scaledPicture(qreal scale) const

@@ -96,6 +96,7 @@ private:
     // from the same frozen text as the kept picture.
     const QImage& scaledPicture(qreal scale) const;
     void drawCells(QImage& target, QImage& pattern, qreal ratio) const;
+    const QImage& litGlyph(QChar c, qreal ratio) const;
     void fontChanged();
     void invalidatePattern() const;
     void resizeToCells();
