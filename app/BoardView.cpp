@@ -125,6 +125,7 @@ void BoardView::applyLedLook()
     settings.Command5 = {LedWhite, LedWhite, LedWhite};
     m_options.loadSettings(); // the dialog shows them
     m_options.SetProp();
+    m_console.RedrawChimei();
 }
 
 void BoardView::showConsole()
