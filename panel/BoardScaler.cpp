@@ -2,6 +2,8 @@
 
 #include "panel/BoardSurface.h"
 
+#include "base/PaintScale.h"
+
 #include <QApplication>
 #include <QChildEvent>
 #include <QMouseEvent>
@@ -128,8 +130,14 @@ void BoardScaler::renderChanges()
 void BoardScaler::paint(QPainter& painter, const QRegion& region, qreal cornerRadius)
 {
     renderChanges();
-    painter.setClipRegion(region);
     const QRectF face = faceRect();
+    if (face.toRect() == m_window.rect() && PaintScale::isOne(m_pixels / m_ratio)) {
+        // The picture covers the window pixel for pixel: copy the changed rectangles.
+        for (const QRect& r : region)
+            painter.drawImage(r.topLeft(), m_image, r);
+        return;
+    }
+    painter.setClipRegion(region);
     if (!face.contains(QRectF(m_window.rect())))
         painter.fillRect(m_window.rect(), Qt::black);
     if (face.toRect() != m_window.rect()) {

@@ -30,11 +30,23 @@ const QImage& BoardSurface::scaledPicture(qreal ratio)
 void BoardSurface::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.setClipRegion(event->region());
+    const qreal ratio = PaintScale::of(painter);
+    QRegion region = event->region();
+    if (!PaintScale::isOne(ratio)) {
+        // Drawn into a zoomed picture, the face is not spared beneath its opaque
+        // children (the cells, the strip); leave out what they cover anyway.
+        for (QObject* child : children()) {
+            auto* widget = qobject_cast<QWidget*>(child);
+            if (widget && !widget->isHidden() && widget->testAttribute(Qt::WA_OpaquePaintEvent))
+                region -= widget->geometry();
+        }
+        if (region.isEmpty())
+            return;
+    }
+    painter.setClipRegion(region);
     painter.fillRect(rect(), m_beyond);
     if (m_picture.isNull())
         return;
-    const qreal ratio = PaintScale::of(painter);
     if (PaintScale::isOne(ratio))
         painter.drawImage(0, 0, m_picture);
     else

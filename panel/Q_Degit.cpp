@@ -343,7 +343,7 @@ void Q_Degit::paintEvent(QPaintEvent*)
     if (PaintScale::isOne(scale))
         painter.drawImage(0, 0, m_picture);
     else
-        painter.drawImage(QPointF(0, 0), scaledPicture(scale));
+        PaintScale::drawScaledPicture(painter, QPointF(0, 0), scaledPicture(scale));
 }
 
 void Q_Degit::resizeEvent(QResizeEvent*)
