@@ -35,6 +35,7 @@ Q_Degit::Q_Degit(QWidget* parent)
     fontChanged();
     Redraw(); // with no positions yet this only clears the cell
     ensurePicture();
+    logicalPicture();
     m_keta = 4;
     m_value = Variant(0);
     invalidatePattern(); // drawn without positions above
@@ -97,7 +98,7 @@ bool Q_Degit::UserSet() const { return m_userSet; }
 const QImage& Q_Degit::picture() const
 {
     ensurePicture();
-    return m_picture;
+    return logicalPicture();
 }
 
 void Q_Degit::setBaseForeColor(OleColor c)
@@ -257,10 +258,19 @@ void Q_Degit::drawPicture() const
 {
     m_stale = false;
     m_lit = DegitRules::shownText(m_value, m_zeroMode, m_fillZero, m_shift, m_keta);
+    // Drawn from the frozen text when first shown or read, at the scale shown.
+    m_picture = QImage();
     m_scaledPicture = QImage();
-    if (m_pattern.size() != size())
-        invalidatePattern();
-    drawCells(m_picture, m_pattern, 1.0);
+}
+
+const QImage& Q_Degit::logicalPicture() const
+{
+    if (m_picture.isNull()) {
+        if (m_pattern.size() != size())
+            m_pattern = QImage();
+        drawCells(m_picture, m_pattern, 1.0);
+    }
+    return m_picture;
 }
 
 // Draws the unlit pattern (kept in pattern until the colours, positions or font
@@ -280,44 +290,50 @@ void Q_Degit::drawCells(QImage& target, QImage& pattern, qreal ratio) const
     target = pattern.copy();
     if (m_lit.isEmpty())
         return;
-    QPainter painter(&target);
-    painter.setFont(m_font);
     const int litWidth = qRound(QFontMetricsF(m_font).horizontalAdvance(m_lit));
-    painter.setPen(toQColor(m_degitForeColor));
     if (PaintScale::isOne(ratio)) {
+        QPainter painter(&target);
+        painter.setFont(m_font);
+        painter.setPen(toQColor(m_degitForeColor));
         painter.drawText(QPointF(width() - litWidth, baseline), m_lit);
         return;
     }
     // Large glyphs are outlines to fill on every draw; each lit character is drawn once
-    // per face, colour and scale and then placed on its position.
+    // per face, colour and scale and then copied onto its position, pixel for pixel.
     const qreal advance = sizeClass(m_degitSize).pitch + m_rendering.CharExtra;
-    for (qsizetype i = 0; i < m_lit.size(); ++i)
-        painter.drawImage(QPointF(width() - litWidth + i * advance - advance, 0), litGlyph(m_lit[i], ratio));
+    target.setDevicePixelRatio(1);
+    QPainter painter(&target);
+    for (qsizetype i = 0; i < m_lit.size(); ++i) {
+        const Glyph& glyph = litGlyph(m_lit[i], ratio);
+        const int x = qRound((width() - litWidth + i * advance) * ratio);
+        painter.drawImage(QPoint(x, 0) + glyph.offset, glyph.image);
+    }
+    painter.end();
+    target.setDevicePixelRatio(ratio);
 }
 
-// One lit character at a scale, on a transparent picture three positions wide with the
-// character's own position in the middle (so that a slanted glyph keeps its overhang).
-const QImage& Q_Degit::litGlyph(QChar c, qreal ratio) const
+// One lit character at a scale, in device pixels: the picture of its ink and where
+// that lies from the top-left of the character's position.
+const Q_Degit::Glyph& Q_Degit::litGlyph(QChar c, qreal ratio) const
 {
-    static QHash<QString, QImage> glyphs;
-    const QString key = m_font.key() + QStringLiteral("|%1|%2|%3|%4")
-                                           .arg(m_degitForeColor)
-                                           .arg(ratio)
-                                           .arg(height())
-                                           .arg(c.unicode());
+    static QHash<QString, Glyph> glyphs;
+    const QString key = m_font.key() + QStringLiteral("|%1|%2|%3").arg(m_degitForeColor).arg(ratio).arg(c.unicode());
     auto found = glyphs.constFind(key);
     if (found != glyphs.constEnd())
         return *found;
     if (glyphs.size() > 1024)
         glyphs.clear();
-    const qreal advance = sizeClass(m_degitSize).pitch + m_rendering.CharExtra;
-    QImage glyph((QSizeF(3 * advance, height()) * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
-    glyph.setDevicePixelRatio(ratio);
-    glyph.fill(Qt::transparent);
-    QPainter painter(&glyph);
+    const qreal baseline = -1 + m_fontAscent;
+    const QRectF ink = QFontMetricsF(m_font).boundingRect(c).translated(0, baseline).adjusted(-1, -1, 1, 1);
+    const QRect pixels = QRectF(ink.topLeft() * ratio, ink.size() * ratio).toAlignedRect();
+    Glyph glyph{QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied), pixels.topLeft()};
+    glyph.image.fill(Qt::transparent);
+    QPainter painter(&glyph.image);
+    painter.translate(-pixels.topLeft());
+    painter.scale(ratio, ratio);
     painter.setFont(m_font);
     painter.setPen(toQColor(m_degitForeColor));
-    painter.drawText(QPointF(advance, -1 + m_fontAscent), QString(c));
+    painter.drawText(QPointF(0, baseline), QString(c));
     painter.end();
     return *glyphs.insert(key, glyph);
 }
@@ -341,7 +357,7 @@ void Q_Degit::paintEvent(QPaintEvent*)
     QPainter painter(this);
     const qreal scale = PaintScale::of(painter);
     if (PaintScale::isOne(scale))
-        painter.drawImage(0, 0, m_picture);
+        painter.drawImage(0, 0, logicalPicture());
     else
         PaintScale::drawScaledPicture(painter, QPointF(0, 0), scaledPicture(scale));
 }
@@ -349,8 +365,9 @@ void Q_Degit::paintEvent(QPaintEvent*)
 void Q_Degit::resizeEvent(QResizeEvent*)
 {
     // The kept picture grows with the window; new area shows the background colour.
+    // (A picture not drawn yet is drawn at the new size when it is first needed.)
     ensurePicture();
-    if (m_picture.size() == size())
+    if (m_picture.isNull() || m_picture.size() == size())
         return;
     QImage grown(size(), QImage::Format_RGB32);
     grown.fill(toQColor(m_backColor));

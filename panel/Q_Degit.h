@@ -95,8 +95,13 @@ private:
     // The picture drawn natively at a scale above one (zoom, high-resolution screen),
     // from the same frozen text as the kept picture.
     const QImage& scaledPicture(qreal scale) const;
+    const QImage& logicalPicture() const;
     void drawCells(QImage& target, QImage& pattern, qreal ratio) const;
-    const QImage& litGlyph(QChar c, qreal ratio) const;
+    struct Glyph {
+        QImage image;
+        QPoint offset;
+    };
+    const Glyph& litGlyph(QChar c, qreal ratio) const;
     void fontChanged();
     void invalidatePattern() const;
     void resizeToCells();
