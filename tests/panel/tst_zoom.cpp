@@ -178,6 +178,25 @@ private slots:
         QVERIFY(mixedBlocks(scaled(QRect(129, 30, 52, 16), 3)) > 10);  // its label
     }
 
+    void crispOnAHighResolutionScreen()
+    {
+        // What a 2x screen (QT_SCALE_FACTOR=2) gives the board at zoom 1: a device
+        // of pixel ratio 2, on which the cells and labels are drawn at that ratio.
+        LitBoard board;
+        QImage screen(Board * 2, QImage::Format_RGB32);
+        screen.setDevicePixelRatio(2);
+        board.form.render(&screen);
+        int mixed = 0;
+        const QRect cell(129 * 2, 47 * 2, 52 * 2, 20 * 2);
+        for (int y = cell.top(); y < cell.bottom(); y += 2)
+            for (int x = cell.left(); x < cell.right(); x += 2) {
+                const QRgb p = screen.pixel(x, y);
+                mixed += (screen.pixel(x + 1, y) != p || screen.pixel(x, y + 1) != p || screen.pixel(x + 1, y + 1) != p);
+            }
+        QVERIFY(mixed > 40);
+        QCOMPARE(centroid(screen, cell, QColor(248, 210, 114)).x() > 0, true);
+    }
+
     void changesShowAtTheZoom()
     {
         LitBoard board;
