@@ -22,28 +22,30 @@ inline bool isOne(qreal scale)
     return std::abs(scale - 1.0) < 1e-6;
 }
 
-// Draws a picture made at the painter's scale (its pixel ratio the scale) with its
-// top-left at the logical point at, pixel for pixel where the painter allows: a
-// painter that only scales and moves, onto a device of its own ratio one (as when a
-// zoomed board is drawn). Elsewhere the painter places it as any picture.
-inline void drawScaledPicture(QPainter& painter, QPointF at, const QImage& picture)
+// Draws pixels made at the painter's scale, their top-left offset device pixels from
+// the logical point at: pixel for pixel where the painter allows (a painter that only
+// scales and moves, onto a device of its own ratio one, as when a zoomed board is
+// drawn); elsewhere the painter places them as a picture of that scale.
+inline void drawPixels(QPainter& painter, QPointF at, QPoint offset, const QImage& pixels, qreal scale)
 {
+    QImage view(pixels.constBits(), pixels.width(), pixels.height(), pixels.bytesPerLine(), pixels.format());
     const QTransform t = painter.deviceTransform();
-    const bool direct = t.type() <= QTransform::TxScale && painter.paintEngine()
-        && painter.paintEngine()->paintDevice() && painter.paintEngine()->paintDevice()->devicePixelRatioF() == 1.0;
+    const QPaintEngine* engine = painter.paintEngine();
+    const bool direct = t.type() <= QTransform::TxScale && engine && engine->paintDevice()
+        && engine->paintDevice()->devicePixelRatioF() == 1.0;
     if (!direct) {
-        painter.drawImage(at, picture);
+        view.setDevicePixelRatio(scale);
+        painter.drawImage(at + QPointF(offset) / scale, view);
         return;
     }
     const QPointF device = t.map(at);
-    const QImage pixels(picture.constBits(), picture.width(), picture.height(), picture.bytesPerLine(),
-                        picture.format());
-    // A world transform whose whole mapping to the device is a move to the picture's
+    // A world transform whose whole mapping to the device is a move to the pixels'
     // place (the device mapping is the world transform followed by the painter's own).
-    const QTransform onlyMove = QTransform::fromTranslate(std::round(device.x()), std::round(device.y()));
+    const QTransform onlyMove = QTransform::fromTranslate(std::round(device.x()) + offset.x(),
+                                                          std::round(device.y()) + offset.y());
     painter.save();
     painter.setWorldTransform(onlyMove * t.inverted() * painter.worldTransform());
-    painter.drawImage(QPointF(0, 0), pixels);
+    painter.drawImage(QPointF(0, 0), view);
     painter.restore();
 }
 

@@ -50,5 +50,5 @@ void BoardSurface::paintEvent(QPaintEvent* event)
     if (PaintScale::isOne(ratio))
         painter.drawImage(0, 0, m_picture);
     else
-        painter.drawImage(QPointF(0, 0), scaledPicture(ratio));
+        PaintScale::drawPixels(painter, QPointF(0, 0), QPoint(0, 0), scaledPicture(ratio), ratio);
 }

@@ -260,7 +260,6 @@ void Q_Degit::drawPicture() const
     m_lit = DegitRules::shownText(m_value, m_zeroMode, m_fillZero, m_shift, m_keta);
     // Drawn from the frozen text when first shown or read, at the scale shown.
     m_picture = QImage();
-    m_scaledPicture = QImage();
 }
 
 const QImage& Q_Degit::logicalPicture() const
@@ -268,48 +267,60 @@ const QImage& Q_Degit::logicalPicture() const
     if (m_picture.isNull()) {
         if (m_pattern.size() != size())
             m_pattern = QImage();
-        drawCells(m_picture, m_pattern, 1.0);
+        drawCells(m_picture, m_pattern);
     }
     return m_picture;
 }
 
 // Draws the unlit pattern (kept in pattern until the colours, positions or font
 // change) and the frozen lit text over it into target, ratio device pixels per pixel.
-void Q_Degit::drawCells(QImage& target, QImage& pattern, qreal ratio) const
+void Q_Degit::drawCells(QImage& target, QImage& pattern) const
 {
-    const qreal baseline = -1 + m_fontAscent; // top of the text one pixel above
-    if (pattern.isNull()) {
-        pattern = QImage((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
-        pattern.setDevicePixelRatio(ratio);
-        pattern.fill(toQColor(m_backColor));
-        QPainter painter(&pattern);
-        painter.setFont(m_font);
-        painter.setPen(toQColor(m_baseForeColor));
-        painter.drawText(QPointF(0, baseline), QString(m_keta, QLatin1Char('8')));
-    }
+    if (pattern.isNull())
+        pattern = drawPattern(1.0);
     target = pattern.copy();
     if (m_lit.isEmpty())
         return;
-    const int litWidth = qRound(QFontMetricsF(m_font).horizontalAdvance(m_lit));
-    if (PaintScale::isOne(ratio)) {
-        QPainter painter(&target);
-        painter.setFont(m_font);
-        painter.setPen(toQColor(m_degitForeColor));
-        painter.drawText(QPointF(width() - litWidth, baseline), m_lit);
-        return;
-    }
-    // Large glyphs are outlines to fill on every draw; each lit character is drawn once
-    // per face, colour and scale and then copied onto its position, pixel for pixel.
-    const qreal advance = sizeClass(m_degitSize).pitch + m_rendering.CharExtra;
-    target.setDevicePixelRatio(1);
     QPainter painter(&target);
+    painter.setFont(m_font);
+    painter.setPen(toQColor(m_degitForeColor));
+    painter.drawText(QPointF(width() - litWidth(), -1 + m_fontAscent), m_lit);
+}
+
+// The background with the unlit "8" in every position, ratio device pixels per pixel.
+QImage Q_Degit::drawPattern(qreal ratio) const
+{
+    QImage pattern((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
+    pattern.setDevicePixelRatio(ratio);
+    pattern.fill(toQColor(m_backColor));
+    QPainter painter(&pattern);
+    painter.setFont(m_font);
+    painter.setPen(toQColor(m_baseForeColor));
+    painter.drawText(QPointF(0, -1 + m_fontAscent), QString(m_keta, QLatin1Char('8')));
+    return pattern;
+}
+
+int Q_Degit::litWidth() const
+{
+    return qRound(QFontMetricsF(m_font).horizontalAdvance(m_lit));
+}
+
+// The frozen picture drawn natively at a scale above one: the unlit pattern at that
+// scale, then each lit character copied from a glyph drawn once per face, colour and
+// scale (large glyphs are outlines to fill on every draw).
+void Q_Degit::paintScaled(QPainter& painter, qreal scale) const
+{
+    const QSize pixels = (QSizeF(size()) * scale).toSize();
+    if (m_scaledPattern.devicePixelRatio() != scale || m_scaledPattern.size() != pixels)
+        m_scaledPattern = drawPattern(scale);
+    PaintScale::drawPixels(painter, QPointF(0, 0), QPoint(0, 0), m_scaledPattern, scale);
+    const qreal advance = sizeClass(m_degitSize).pitch + m_rendering.CharExtra;
+    const int left = width() - litWidth();
     for (qsizetype i = 0; i < m_lit.size(); ++i) {
-        const Glyph& glyph = litGlyph(m_lit[i], ratio);
-        const int x = qRound((width() - litWidth + i * advance) * ratio);
-        painter.drawImage(QPoint(x, 0) + glyph.offset, glyph.image);
+        const Glyph& glyph = litGlyph(m_lit[i], scale);
+        const QPoint at(qRound((left + i * advance) * scale), 0);
+        PaintScale::drawPixels(painter, QPointF(0, 0), at + glyph.offset, glyph.image, scale);
     }
-    painter.end();
-    target.setDevicePixelRatio(ratio);
 }
 
 // One lit character at a scale, in device pixels: the picture of its ink and where
@@ -338,19 +349,6 @@ const Q_Degit::Glyph& Q_Degit::litGlyph(QChar c, qreal ratio) const
     return *glyphs.insert(key, glyph);
 }
 
-const QImage& Q_Degit::scaledPicture(qreal scale) const
-{
-    ensurePicture();
-    const QSize pixels = (QSizeF(size()) * scale).toSize();
-    if (m_scaledPattern.devicePixelRatio() != scale || m_scaledPattern.size() != pixels) {
-        m_scaledPattern = QImage();
-        m_scaledPicture = QImage();
-    }
-    if (m_scaledPicture.isNull())
-        drawCells(m_scaledPicture, m_scaledPattern, scale);
-    return m_scaledPicture;
-}
-
 void Q_Degit::paintEvent(QPaintEvent*)
 {
     ensurePicture();
@@ -359,7 +357,7 @@ void Q_Degit::paintEvent(QPaintEvent*)
     if (PaintScale::isOne(scale))
         painter.drawImage(0, 0, logicalPicture());
     else
-        PaintScale::drawScaledPicture(painter, QPointF(0, 0), scaledPicture(scale));
+        paintScaled(painter, scale);
 }
 
 void Q_Degit::resizeEvent(QResizeEvent*)

@@ -92,11 +92,14 @@ private:
     void Redraw();
     void drawPicture() const;
     void ensurePicture() const;
-    // The picture drawn natively at a scale above one (zoom, high-resolution screen),
-    // from the same frozen text as the kept picture.
-    const QImage& scaledPicture(qreal scale) const;
+    // The kept picture, drawn from the frozen text when first needed.
     const QImage& logicalPicture() const;
-    void drawCells(QImage& target, QImage& pattern, qreal ratio) const;
+    void drawCells(QImage& target, QImage& pattern) const;
+    QImage drawPattern(qreal ratio) const;
+    int litWidth() const;
+    // The same picture drawn natively at a scale other than one (zoom, a
+    // high-resolution screen).
+    void paintScaled(QPainter& painter, qreal scale) const;
     struct Glyph {
         QImage image;
         QPoint offset;
@@ -125,7 +128,6 @@ private:
     mutable QImage m_pattern;
     // What the kept picture shows lit, fixed when it was drawn.
     mutable QString m_lit;
-    mutable QImage m_scaledPicture;
     mutable QImage m_scaledPattern;
     QFont m_font;          // segmentFont() for the current face and size
     int m_fontAscent = 0;
