@@ -29,7 +29,10 @@ bool openFareFile(QWidget* owner, const QString& farePath, const QString& progra
         return false;
     }
     // "--" ends the options, so that a file name that begins with "-" stays a file name.
-    const QStringList arguments = {QStringLiteral("--"), QFileInfo(farePath).absoluteFilePath()};
+    // Without a file the editor opens on an empty table.
+    const QStringList arguments = farePath.isEmpty()
+        ? QStringList()
+        : QStringList{QStringLiteral("--"), QFileInfo(farePath).absoluteFilePath()};
     if (!QProcess::startDetached(program, arguments)) {
         MessageBox::show(owner, QStringLiteral("運賃データエディタを起動できませんでした。"),
                          MessageBox::Buttons::Ok, MessageBox::Icon::Error);

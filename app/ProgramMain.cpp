@@ -1,3 +1,5 @@
+#include "app/BoardView.h"
+#include "app/CommandLine.h"
 #include "app/FirstStart.h"
 #include "app/RemoteChannel.h"
 #include "app/SingleInstance.h"
@@ -12,6 +14,7 @@
 #include <QTextStream>
 #include <QTranslator>
 #include <csignal>
+#include <cstdio>
 
 // The program with its windows, called by the ruvano executable (app/main.cpp).
 extern "C" __attribute__((visibility("default"))) int ruvano_run(int argc, char** argv)
@@ -23,6 +26,11 @@ extern "C" __attribute__((visibility("default"))) int ruvano_run(int argc, char*
     QApplication::setApplicationName(ProgramInfo::programName());
     // The run ends only through the console's exit question.
     QApplication::setQuitOnLastWindowClosed(false);
+    const CommandLine::Result commandLine = CommandLine::parse(QApplication::arguments());
+    if (!commandLine.run) {
+        std::fputs(commandLine.message.toLocal8Bit().constData(), commandLine.exitCode == 0 ? stdout : stderr);
+        return commandLine.exitCode;
+    }
     // A second start for the same settings brings the first one to the front instead.
     SingleInstance instance;
     if (!instance.claim())
@@ -33,11 +41,14 @@ extern "C" __attribute__((visibility("default"))) int ruvano_run(int argc, char*
         QApplication::installTranslator(&qtJapanese);
     Fonts::registerFaces();
     const QString settingsFile = ProgramInfo::settingsFilePath();
-    Startup program(settingsFile, [&settingsFile](OptionSettings& settings) {
+    Startup program(settingsFile, commandLine.options, ViewSettings::defaultFilePath(),
+                    [&settingsFile](OptionSettings& settings) {
         if (FirstStart::wantsSamples(settingsFile, QDir::currentPath()))
             FirstStart::useSamples(settings, ProgramInfo::dataDir() + QStringLiteral("/samples"));
     });
-    RemoteChannel channel(program.console(), program.board());
+    BoardView& view = program.view();
+    RemoteChannel channel(program.console(), program.board(),
+                          ViewCommands{[&view](int n) { view.setZoom(n); }, [&view](bool on) { view.setFullScreen(on); }});
     // Without the channel the board still runs; only --send cannot reach it.
     if (!channel.open(SingleInstance::socketPath()))
         QTextStream(stderr) << ProgramInfo::programName() << ": " << QStringLiteral("コマンドの受け口を開けません: ")

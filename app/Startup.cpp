@@ -1,17 +1,22 @@
 #include "app/Startup.h"
 
 #include "app/AfterFirstFrame.h"
+#include "app/BoardMenu.h"
+#include "app/BoardView.h"
+#include "app/EditorLauncher.h"
 #include "options/frmOption.h"
 #include "options/mdlIniIo.h"
 #include "panel/Form1.h"
 #include "panel/mdlModel.h"
+#include "route/DataIo.h"
 #include "route/frmCtl.h"
 #include "sound/AudioLibrary.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
-Startup::Startup(const QString& settingsFile, const std::function<void(OptionSettings&)>& firstStart)
+Startup::Startup(const QString& settingsFile, const CommandLine& commandLine, const QString& viewFile,
+                 const std::function<void(OptionSettings&)>& firstStart)
     : m_board(std::make_unique<Form1>())
 {
     mdlModel::ResetFareCells(*m_board);
@@ -30,12 +35,24 @@ Startup::Startup(const QString& settingsFile, const std::function<void(OptionSet
     m_board->applyRoundedOutline();
     m_board->repaint();
     mdlIniIo::LoadIni(*m_options, settingsFile);
+    m_view = std::make_unique<BoardView>(*m_board, *m_options, *m_console, viewFile);
+    m_boardMenu = std::make_unique<BoardMenu>(*m_view, *m_board);
+    m_boardMenu->addCommand(QStringLiteral("運賃データを編集..."), [this] { editRouteOnBoard(); });
+    m_view->start(commandLine.zoom, commandLine.fullScreen);
     m_board->show();
     m_afterFirstFrame = std::make_unique<AfterFirstFrame>(std::vector<QWidget*>{m_board.get(), m_console.get()},
                                                           [this] { runDeferredWork(); });
 }
 
 Startup::~Startup() = default;
+
+void Startup::editRouteOnBoard()
+{
+    // Before the first route setting there is no route on the board: an empty table.
+    const bool routeSet = !DataIo::RouteNumber.isEmpty();
+    EditorLauncher::openFareFile(m_board.get(), routeSet ? DataIo::FarePath(m_settings.Text2[0], DataIo::RouteFileStem)
+                                                         : QString());
+}
 
 bool Startup::deferredWorkDone() const
 {

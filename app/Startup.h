@@ -4,6 +4,8 @@
 // (creating the options dialog), shows the console, places both windows, rounds the
 // board and finally reads the settings file. Work that the first picture of the two
 // windows does not need runs once both have painted it (runDeferredWork).
+#include "app/CommandLine.h"
+#include "app/ViewSettings.h"
 #include "settings/OptionSettings.h"
 
 #include <QString>
@@ -11,16 +13,22 @@
 #include <memory>
 
 class AfterFirstFrame;
+class BoardMenu;
+class BoardView;
 class Form1;
 class frmCtl;
 class frmOption;
 
 class Startup {
 public:
-    // settingsFile: where the settings are read and written (beside the program).
-    // firstStart, when given, adjusts the model's defaults before the options dialog
-    // takes them; the settings file, when there is one, is read afterwards as always.
-    explicit Startup(const QString& settingsFile, const std::function<void(OptionSettings&)>& firstStart = {});
+    // settingsFile: where the settings are read and written (beside the program);
+    // the board is shown as the view file says, or as the command line says for
+    // this run. firstStart, when given, adjusts the model's defaults before the
+    // options dialog takes them; the settings file, when there is one, is read
+    // afterwards as always.
+    explicit Startup(const QString& settingsFile, const CommandLine& commandLine = {},
+                     const QString& viewFile = ViewSettings::defaultFilePath(),
+                     const std::function<void(OptionSettings&)>& firstStart = {});
     ~Startup();
 
     Form1& board() { return *m_board; }
@@ -29,8 +37,12 @@ public:
     OptionSettings& settings() { return m_settings; }
     // The start-up work left until both windows were shown has run.
     bool deferredWorkDone() const;
+    BoardView& view() { return *m_view; }
+    BoardMenu& boardMenu() { return *m_boardMenu; }
 
 private:
+    // The board menu's "運賃データを編集...": the editor on the route on the board.
+    void editRouteOnBoard();
     void showConsole();
     void placeWindows();
     void runDeferredWork();
@@ -40,4 +52,6 @@ private:
     std::unique_ptr<frmOption> m_options;
     std::unique_ptr<frmCtl> m_console;
     std::unique_ptr<AfterFirstFrame> m_afterFirstFrame;
+    std::unique_ptr<BoardView> m_view;
+    std::unique_ptr<BoardMenu> m_boardMenu;
 };

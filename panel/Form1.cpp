@@ -3,6 +3,8 @@
 #include "base/Fonts.h"
 #include "base/ProgramInfo.h"
 #include "base/Units.h"
+#include "panel/BoardScaler.h"
+#include "panel/BoardSurface.h"
 #include "panel/Q_Degit.h"
 #include "stopname/ChimeiCtl_A.h"
 
@@ -10,6 +12,7 @@
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTime>
 #include <QTimer>
 #include <QWindow>
@@ -84,10 +87,14 @@ Form1::Form1(QWidget* parent)
     setWindowTitle(QStringLiteral("Form2"));
     setFixedSize(BoardWidth, BoardHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    m_surface = new BoardSurface(this);
+    m_surface->setGeometry(0, 0, BoardWidth, BoardHeight);
+    m_surface->setBeyondColor(toQColor(BeyondPictureColor));
+    m_scaler = new BoardScaler(*this, *m_surface);
 
     createFareCells();
     createLabels();
-    ChimeiCtl = new ChimeiCtl_A(this);
+    ChimeiCtl = new ChimeiCtl_A(m_surface);
     ChimeiCtl->setObjectName(QStringLiteral("ChimeiCtl"));
     ChimeiCtl->setGeometry(32, 25, 37, 196);
     createClock();
@@ -100,10 +107,15 @@ QString Form1::builtInPanelPath()
     return ProgramInfo::dataDir() + QStringLiteral("/panel/BuiltInPanel.gif");
 }
 
+QString Form1::builtInLitPanelPath(int state)
+{
+    return ProgramInfo::dataDir() + QStringLiteral("/panel/BuiltInPanelON%1.gif").arg(state);
+}
+
 void Form1::createFareCells()
 {
     for (int k = 0; k <= 40; ++k) {
-        Degit[k] = new Q_Degit(this);
+        Degit[k] = new Q_Degit(m_surface);
         Degit[k]->setObjectName(QStringLiteral("Degit(%1)").arg(k));
         if (k == 0) {
             Degit[k]->hide();
@@ -118,7 +130,7 @@ void Form1::createLabels()
 {
     const QFont font = labelFont();
     for (int k = 0; k <= 40; ++k) {
-        QLabel* label = new QLabel(fullWidthNumber(k), this);
+        QLabel* label = new QLabel(fullWidthNumber(k), m_surface);
         label->setObjectName(QStringLiteral("lblSeiriNum(%1)").arg(k));
         label->setAlignment(Qt::AlignCenter);
         label->setFont(font);
@@ -139,7 +151,7 @@ void Form1::createClock()
     Q_Degit::StoredProperties twoPositions;
     twoPositions.Keta = 2;
     for (int i = 0; i < 2; ++i) {
-        TimeDegit[i] = new Q_Degit(this);
+        TimeDegit[i] = new Q_Degit(m_surface);
         TimeDegit[i]->setObjectName(QStringLiteral("TimeDegit(%1)").arg(i));
         TimeDegit[i]->applyStored(twoPositions);
         TimeDegit[i]->setGeometry(QRect(at[i], QSize(26, 20)));
@@ -153,13 +165,12 @@ void Form1::createClock()
 
 void Form1::setPicture(const QImage& picture)
 {
-    m_picture = picture;
-    update();
+    m_surface->setPicture(picture);
 }
 
 const QImage& Form1::picture() const
 {
-    return m_picture;
+    return m_surface->picture();
 }
 
 void Form1::setControlPanel(QWidget* console)
@@ -178,8 +189,9 @@ void Form1::setLabelsForeColor(OleColor color)
 
 void Form1::GetFormInfo(FormInfo& info) const
 {
-    info.Left = Units::pixelsToTwips(x());
-    info.Top = Units::pixelsToTwips(y());
+    const QPoint at = m_fullScreen ? m_normalPos : pos();
+    info.Left = Units::pixelsToTwips(at.x());
+    info.Top = Units::pixelsToTwips(at.y());
 }
 
 void Form1::SetFormInfo(const FormInfo& info)
@@ -194,8 +206,84 @@ void Form1::DeleteRgn()
 
 void Form1::applyRoundedOutline()
 {
-    setMask(roundedRegion(width(), height(), CornerEllipse, CornerEllipse));
+    m_rounded = true;
+    applyOutline();
     update();
+}
+
+void Form1::applyOutline()
+{
+    if (!m_rounded)
+        return;
+    if (m_fullScreen) {
+        clearMask(); // the corners are drawn on black instead
+        return;
+    }
+    const int ellipse = CornerEllipse * m_zoom;
+    setMask(roundedRegion(width(), height(), ellipse, ellipse));
+}
+
+void Form1::setZoom(int zoom)
+{
+    m_zoom = std::clamp(zoom, 1, MaxZoom);
+    if (!m_fullScreen)
+        applyView();
+}
+
+void Form1::setFullScreen(bool on)
+{
+    if (on == m_fullScreen)
+        return;
+    m_fullScreen = on;
+    if (on) {
+        m_normalPos = pos();
+        setMinimumSize(0, 0);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        setGeometry(screen()->geometry());
+        applyView();
+        showFullScreen();
+    } else {
+        showNormal();
+        applyView();
+        move(m_normalPos);
+    }
+}
+
+qreal Form1::drawingScale() const
+{
+    return m_scaler->ratio();
+}
+
+qreal Form1::fullScreenScale(QSize room)
+{
+    const int whole = std::min(room.width() / BoardWidth, room.height() / BoardHeight);
+    if (whole >= 1)
+        return whole;
+    return std::min(qreal(room.width()) / BoardWidth, qreal(room.height()) / BoardHeight);
+}
+
+void Form1::applyView()
+{
+    if (m_fullScreen) {
+        const QSize room = screen()->geometry().size();
+        const qreal scale = fullScreenScale(room);
+        const QSizeF board = QSizeF(BoardWidth, BoardHeight) * scale;
+        const QPointF offset(std::floor((room.width() - board.width()) / 2),
+                             std::floor((room.height() - board.height()) / 2));
+        m_scaler->showScaled(scale, offset);
+    } else if (m_zoom == 1) {
+        m_scaler->showDirect();
+        setFixedSize(BoardWidth, BoardHeight);
+    } else {
+        setFixedSize(BoardWidth * m_zoom, BoardHeight * m_zoom);
+        m_scaler->showScaled(m_zoom, QPointF(0, 0));
+    }
+    applyOutline();
+}
+
+QWidget* Form1::boardChildAt(QPointF windowPoint) const
+{
+    return m_surface->childAt(m_scaler->toFace(windowPoint).toPoint());
 }
 
 void Form1::Degit_DblClick(int k)
@@ -237,16 +325,19 @@ void Form1::closeEvent(QCloseEvent* event)
 
 void Form1::paintEvent(QPaintEvent* event)
 {
+    // Unscaled, the board face covers the whole window and paints itself.
+    if (!m_scaler->isScaled())
+        return;
     QPainter painter(this);
-    painter.setClipRegion(event->region());
-    painter.fillRect(rect(), toQColor(BeyondPictureColor));
-    painter.drawImage(0, 0, m_picture);
+    m_scaler->paint(painter, event->region(), CornerEllipse / 2.0);
 }
 
 void Form1::mousePressEvent(QMouseEvent* event)
 {
+    if (m_scaler->isScaled() && m_scaler->forwardMouse(event))
+        return;
     // Presses on the cells, labels and strip belong to them; only the background drags.
-    if (event->button() != Qt::LeftButton || childAt(event->position().toPoint()) != nullptr)
+    if (event->button() != Qt::LeftButton || boardChildAt(event->position()) != nullptr)
         return;
     QWindow* handle = windowHandle();
     if (handle && handle->startSystemMove())
@@ -256,12 +347,23 @@ void Form1::mousePressEvent(QMouseEvent* event)
 
 void Form1::mouseMoveEvent(QMouseEvent* event)
 {
+    if (m_scaler->isScaled() && m_scaler->forwardMouse(event))
+        return;
     if (m_dragOffset && (event->buttons() & Qt::LeftButton))
         move(event->globalPosition().toPoint() - *m_dragOffset);
 }
 
 void Form1::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (m_scaler->isScaled() && m_scaler->forwardMouse(event))
+        return;
     if (event->button() == Qt::LeftButton)
         m_dragOffset.reset();
+}
+
+void Form1::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (m_scaler->isScaled() && m_scaler->forwardMouse(event))
+        return;
+    QWidget::mouseDoubleClickEvent(event);
 }

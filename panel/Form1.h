@@ -10,6 +10,8 @@
 #include <array>
 #include <optional>
 
+class BoardScaler;
+class BoardSurface;
 class Q_Degit;
 class ChimeiCtl_A;
 class QLabel;
@@ -39,6 +41,21 @@ public:
     void DeleteRgn();                          // the outline belongs to the window
     void applyRoundedOutline();                // 12 x 12 corner ellipses
 
+    // The board at a zoom of 1 to 4 (other values are brought into that range): the
+    // window is zoom times the board's size and everything on it is drawn natively at
+    // that scale; the cells, labels and strip keep their logical geometry.
+    void setZoom(int zoom);
+    int zoom() const { return m_zoom; }
+    // The board alone on the screen it is on, at the largest whole zoom that fits (or
+    // the largest scale that fits), centred on black; off restores the zoomed window.
+    void setFullScreen(bool on);
+    bool fullScreen() const { return m_fullScreen; }
+    // The full-screen scale for a screen of this size.
+    static qreal fullScreenScale(QSize room);
+    // Device pixels per board pixel at the moment (the zoom or the full-screen scale).
+    qreal drawingScale() const;
+    static constexpr int MaxZoom = 4;
+
     // Text colour of the forty ticket-number labels.
     void setLabelsForeColor(OleColor color);
 
@@ -49,6 +66,8 @@ public:
 
     // Where the built-in board picture is read from.
     static QString builtInPanelPath();
+    // The built-in picture lit from behind for backlight ON1 (1) or ON2 (2).
+    static QString builtInLitPanelPath(int state);
     // The colour beyond a picture smaller than the window.
     static constexpr OleColor BeyondPictureColor = RGB(192, 192, 192);
 
@@ -63,14 +82,24 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void createFareCells();
     void createLabels();
     void createClock();
     void applyDigitRulesToAll(std::int16_t zeroMode, std::int16_t shift, std::int16_t fillZero);
+    void applyView();
+    void applyOutline();
+    // The face's child under a window point (none on the face's background).
+    QWidget* boardChildAt(QPointF windowPoint) const;
 
-    QImage m_picture;
+    BoardSurface* m_surface = nullptr;
+    BoardScaler* m_scaler = nullptr;
+    int m_zoom = 1;
+    bool m_fullScreen = false;
+    bool m_rounded = false;
+    QPoint m_normalPos;       // where the window stands outside full screen
     QPointer<QWidget> m_console;
     // Where the mouse took hold of the window, while it is dragged by hand (when the
     // window manager does not move windows itself).

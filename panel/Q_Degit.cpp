@@ -1,10 +1,12 @@
 #include "panel/Q_Degit.h"
 
 #include "base/Fonts.h"
+#include "base/PaintScale.h"
 #include "companion/LVP4Res.h"
 #include "panel/DegitRules.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QMouseEvent>
 #include <QOperatingSystemVersion>
 #include <QPainter>
@@ -33,9 +35,10 @@ Q_Degit::Q_Degit(QWidget* parent)
     fontChanged();
     Redraw(); // with no positions yet this only clears the cell
     ensurePicture();
+    logicalPicture();
     m_keta = 4;
     m_value = Variant(0);
-    m_pattern = QImage(); // drawn without positions above
+    invalidatePattern(); // drawn without positions above
 }
 
 Q_Degit::RenderingSetting Q_Degit::renderingSettingFor(int windowsMajorVersion)
@@ -95,14 +98,14 @@ bool Q_Degit::UserSet() const { return m_userSet; }
 const QImage& Q_Degit::picture() const
 {
     ensurePicture();
-    return m_picture;
+    return logicalPicture();
 }
 
 void Q_Degit::setBaseForeColor(OleColor c)
 {
     // The unlit pattern is drawn again only for a colour it was not drawn in.
     if (c != m_baseForeColor)
-        m_pattern = QImage();
+        invalidatePattern();
     m_baseForeColor = c;
     Redraw();
 }
@@ -116,7 +119,7 @@ void Q_Degit::setDegitForeColor(OleColor c)
 void Q_Degit::setBackColor(OleColor c)
 {
     if (c != m_backColor)
-        m_pattern = QImage();
+        invalidatePattern();
     m_backColor = c;
     Redraw();
 }
@@ -124,7 +127,7 @@ void Q_Degit::setBackColor(OleColor c)
 void Q_Degit::setKeta(std::int16_t k)
 {
     m_keta = DegitRules::correctKeta(k);
-    m_pattern = QImage();
+    invalidatePattern();
     resizeToCells();
     Redraw();
 }
@@ -187,7 +190,7 @@ void Q_Degit::applyStored(const StoredProperties& stored)
     m_shift = DegitRules::correctShift(stored.Shift.value_or(m_shift), m_keta);
     m_userSet = stored.UserSet.value_or(m_userSet);
     fontChanged();
-    m_pattern = QImage();
+    invalidatePattern();
 }
 
 // --- methods ----------------------------------------------------------------------
@@ -241,50 +244,132 @@ void Q_Degit::ensurePicture() const
         drawPicture();
 }
 
+void Q_Degit::invalidatePattern() const
+{
+    m_pattern = QImage();
+    m_scaledPattern = QImage();
+}
+
 void Q_Degit::fontChanged()
 {
     m_font = segmentFont();
     m_fontAscent = QFontMetrics(m_font).ascent();
-    m_pattern = QImage();
+    invalidatePattern();
 }
 
 void Q_Degit::drawPicture() const
 {
     m_stale = false;
-    const qreal baseline = -1 + m_fontAscent; // top of the text one pixel above
-    if (m_pattern.size() != size()) {
-        m_pattern = QImage(size(), QImage::Format_RGB32);
-        m_pattern.fill(toQColor(m_backColor));
-        QPainter painter(&m_pattern);
-        painter.setFont(m_font);
-        painter.setPen(toQColor(m_baseForeColor));
-        painter.drawText(QPointF(0, baseline), QString(m_keta, QLatin1Char('8')));
-    }
-    m_picture = m_pattern.copy();
+    m_lit = DegitRules::shownText(m_value, m_zeroMode, m_fillZero, m_shift, m_keta);
+    // Drawn from the frozen text when first shown or read, at the scale shown.
+    m_picture = QImage();
+}
 
-    const QString lit = DegitRules::shownText(m_value, m_zeroMode, m_fillZero, m_shift, m_keta);
+const QImage& Q_Degit::logicalPicture() const
+{
+    if (m_picture.isNull()) {
+        if (m_pattern.size() != size())
+            m_pattern = QImage();
+        drawCells(m_picture, m_pattern);
+    }
+    return m_picture;
+}
+
+// Draws the unlit pattern (kept in pattern until the colours, positions or font
+// change) and the frozen lit text over it into target, ratio device pixels per pixel.
+void Q_Degit::drawCells(QImage& target, QImage& pattern) const
+{
+    if (pattern.isNull())
+        pattern = drawPattern(1.0);
+    target = pattern.copy();
     // Spaces light no segment: a value of only spaces shows the unlit pattern alone.
-    if (lit.trimmed().isEmpty())
+    if (m_lit.trimmed().isEmpty())
         return;
-    QPainter painter(&m_picture);
+    QPainter painter(&target);
     painter.setFont(m_font);
-    const int litWidth = qRound(QFontMetricsF(m_font).horizontalAdvance(lit));
     painter.setPen(toQColor(m_degitForeColor));
-    painter.drawText(QPointF(width() - litWidth, baseline), lit);
+    painter.drawText(QPointF(width() - litWidth(), -1 + m_fontAscent), m_lit);
+}
+
+// The background with the unlit "8" in every position, ratio device pixels per pixel.
+QImage Q_Degit::drawPattern(qreal ratio) const
+{
+    QImage pattern((QSizeF(size()) * ratio).toSize(), QImage::Format_RGB32);
+    pattern.setDevicePixelRatio(ratio);
+    pattern.fill(toQColor(m_backColor));
+    QPainter painter(&pattern);
+    painter.setFont(m_font);
+    painter.setPen(toQColor(m_baseForeColor));
+    painter.drawText(QPointF(0, -1 + m_fontAscent), QString(m_keta, QLatin1Char('8')));
+    return pattern;
+}
+
+int Q_Degit::litWidth() const
+{
+    return qRound(QFontMetricsF(m_font).horizontalAdvance(m_lit));
+}
+
+// The frozen picture drawn natively at a scale above one: the unlit pattern at that
+// scale, then each lit character copied from a glyph drawn once per face, colour and
+// scale (large glyphs are outlines to fill on every draw).
+void Q_Degit::paintScaled(QPainter& painter, qreal scale) const
+{
+    const QSize pixels = (QSizeF(size()) * scale).toSize();
+    if (m_scaledPattern.devicePixelRatio() != scale || m_scaledPattern.size() != pixels)
+        m_scaledPattern = drawPattern(scale);
+    PaintScale::drawPixels(painter, QPointF(0, 0), QPoint(0, 0), m_scaledPattern, scale);
+    const qreal advance = sizeClass(m_degitSize).pitch + m_rendering.CharExtra;
+    const int left = width() - litWidth();
+    for (qsizetype i = 0; i < m_lit.size(); ++i) {
+        const Glyph& glyph = litGlyph(m_lit[i], scale);
+        const QPoint at(qRound((left + i * advance) * scale), 0);
+        PaintScale::drawPixels(painter, QPointF(0, 0), at + glyph.offset, glyph.image, scale);
+    }
+}
+
+// One lit character at a scale, in device pixels: the picture of its ink and where
+// that lies from the top-left of the character's position.
+const Q_Degit::Glyph& Q_Degit::litGlyph(QChar c, qreal ratio) const
+{
+    static QHash<QString, Glyph> glyphs;
+    const QString key = m_font.key() + QStringLiteral("|%1|%2|%3").arg(m_degitForeColor).arg(ratio).arg(c.unicode());
+    auto found = glyphs.constFind(key);
+    if (found != glyphs.constEnd())
+        return *found;
+    if (glyphs.size() > 1024)
+        glyphs.clear();
+    const qreal baseline = -1 + m_fontAscent;
+    const QRectF ink = QFontMetricsF(m_font).boundingRect(c).translated(0, baseline).adjusted(-1, -1, 1, 1);
+    const QRect pixels = QRectF(ink.topLeft() * ratio, ink.size() * ratio).toAlignedRect();
+    Glyph glyph{QImage(pixels.size(), QImage::Format_ARGB32_Premultiplied), pixels.topLeft()};
+    glyph.image.fill(Qt::transparent);
+    QPainter painter(&glyph.image);
+    painter.translate(-pixels.topLeft());
+    painter.scale(ratio, ratio);
+    painter.setFont(m_font);
+    painter.setPen(toQColor(m_degitForeColor));
+    painter.drawText(QPointF(0, baseline), QString(c));
+    painter.end();
+    return *glyphs.insert(key, glyph);
 }
 
 void Q_Degit::paintEvent(QPaintEvent*)
 {
     ensurePicture();
     QPainter painter(this);
-    painter.drawImage(0, 0, m_picture);
+    const qreal scale = PaintScale::of(painter);
+    if (PaintScale::isOne(scale))
+        painter.drawImage(0, 0, logicalPicture());
+    else
+        paintScaled(painter, scale);
 }
 
 void Q_Degit::resizeEvent(QResizeEvent*)
 {
     // The kept picture grows with the window; new area shows the background colour.
+    // (A picture not drawn yet is drawn at the new size when it is first needed.)
     ensurePicture();
-    if (m_picture.size() == size())
+    if (m_picture.isNull() || m_picture.size() == size())
         return;
     QImage grown(size(), QImage::Format_RGB32);
     grown.fill(toQColor(m_backColor));

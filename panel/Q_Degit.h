@@ -92,7 +92,21 @@ private:
     void Redraw();
     void drawPicture() const;
     void ensurePicture() const;
+    // The kept picture, drawn from the frozen text when first needed.
+    const QImage& logicalPicture() const;
+    void drawCells(QImage& target, QImage& pattern) const;
+    QImage drawPattern(qreal ratio) const;
+    int litWidth() const;
+    // The same picture drawn natively at a scale other than one (zoom, a
+    // high-resolution screen).
+    void paintScaled(QPainter& painter, qreal scale) const;
+    struct Glyph {
+        QImage image;
+        QPoint offset;
+    };
+    const Glyph& litGlyph(QChar c, qreal ratio) const;
     void fontChanged();
+    void invalidatePattern() const;
     void resizeToCells();
 
     RenderingSetting m_rendering;
@@ -112,6 +126,9 @@ private:
     // The background with the unlit "8" pattern, redrawn only when the colours, the
     // positions or the font change; every repaint starts from a copy of it.
     mutable QImage m_pattern;
+    // What the kept picture shows lit, fixed when it was drawn.
+    mutable QString m_lit;
+    mutable QImage m_scaledPattern;
     QFont m_font;          // segmentFont() for the current face and size
     int m_fontAscent = 0;
 };

@@ -60,13 +60,6 @@ QString unreadableText(const QString& reason)
     return QStringLiteral("指定した系統のデータを読み込めません...") + CrLf + QStringLiteral("  ") + reason;
 }
 
-QString farePath(const QString& folder, const QString& stem)
-{
-    const bool needsSeparator = !folder.isEmpty() && !folder.endsWith(QLatin1Char('/'));
-    return folder + (needsSeparator ? QStringLiteral("/") : QString()) + stem
-        + QStringLiteral(".hy3");
-}
-
 // Checks the count against the section; a refusal text, or nothing when it may be read.
 std::optional<QString> checkCount(std::int16_t count, std::int16_t section)
 {
@@ -139,7 +132,7 @@ void SetFareField(int row, int field, const std::variant<QString, std::int16_t>&
 
 bool LoadFareFile(const QString& fareFolder, const QString& routeFileStem, std::int16_t section)
 {
-    const QString path = farePath(fareFolder, routeFileStem);
+    const QString path = FarePath(fareFolder, routeFileStem);
     FareFile::ReadResult file = FareFile::readFile(path);
     if (const auto refusal = refusalOf(file, path, section)) {
         MessageBox::show(nullptr, *refusal);
@@ -151,6 +144,13 @@ bool LoadFareFile(const QString& fareFolder, const QString& routeFileStem, std::
     RowCount = std::int16_t(file.rows.size());
     CurrentRow = std::int16_t(section - 1);
     return true;
+}
+
+QString FarePath(const QString& fareFolder, const QString& routeFileStem)
+{
+    const bool needsSeparator = !fareFolder.isEmpty() && !fareFolder.endsWith(QLatin1Char('/'));
+    return fareFolder + (needsSeparator ? QStringLiteral("/") : QString()) + routeFileStem
+        + QStringLiteral(".hy3");
 }
 
 QString FileStemOf(const QString& routeNumber)

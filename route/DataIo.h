@@ -25,6 +25,8 @@ void ClearFareTable();
 void SetFareField(int row, int field, const std::variant<QString, std::int16_t>& value);
 // Reads <folder>[/]<stem>.hy3. On failure it has shown its message and returns false.
 bool LoadFareFile(const QString& fareFolder, const QString& routeFileStem, std::int16_t section);
+// <fareFolder>[/]<routeFileStem>.hy3, the file LoadFareFile reads.
+QString FarePath(const QString& fareFolder, const QString& routeFileStem);
 // "00012" -> "12", "" -> "0", "12ab" -> "12".
 QString FileStemOf(const QString& routeNumber);
 

@@ -273,6 +273,11 @@ void frmCtl::Command4_Click()
     m_options->exec();
     m_board.setEnabled(true);
     setEnabled(true);
+    RedrawChimei();
+}
+
+void frmCtl::RedrawChimei()
+{
     m_board.ChimeiCtl->SetChimei(QString());
     m_board.ChimeiCtl->SetChimei(DataIo::FareTable.at(DataIo::CurrentRow + 1).StopName);
 }

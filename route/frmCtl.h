@@ -46,6 +46,8 @@ public:
     // ConsoleLink.
     int BacklightIndex() const override;
     void Option4_Click(int index) override;
+    // The current stop name drawn again on the strip, as after the options dialog.
+    void RedrawChimei();
     void GetCtrlDataInfo(CtrlDataInfo& info) const override;
     void SetCtrlDataInfo(const CtrlDataInfo& info) override;
     QComboBox* CompanyList() override;

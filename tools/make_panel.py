@@ -1,13 +1,14 @@
 #!/usr/bin/python3
-"""Draws the built-in board picture data/panel/BuiltInPanel.gif (run by hand; the
-output is committed).
+"""Draws the built-in board pictures (run by hand; the output is committed):
+data/panel/BuiltInPanel.gif, and BuiltInPanelON1.gif and BuiltInPanelON2.gif, the
+same face lit from behind for the two backlight levels.
 
 A 596 x 244, 256-colour picture of the printed front plate of the fare board: a light
 grey bevelled frame around a white plate, the dark window behind the stop-name strip,
 the printed words 整理券, 運, 賃 and まで, and the grey windows of the forty fare cells
 (which the cells cover exactly), with the ticket-number rows between them.
 
-Usage: tools/make_panel.py [output file]
+Usage: tools/make_panel.py [output folder]
 """
 import os
 import sys
@@ -18,22 +19,31 @@ WIDTH, HEIGHT = 596, 244
 GOTHIC = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"
 PGOTHIC = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"
 
-FRAME = (206, 206, 204)
-FRAME_LIGHT = (236, 236, 234)
-FRAME_SHADOW = (160, 160, 158)
-FRAME_EDGE = (122, 122, 120)
-PLATE = (255, 255, 255)
-PLATE_EDGE = (150, 150, 148)
+FACE = {
+    "FRAME": (206, 206, 204),
+    "FRAME_LIGHT": (236, 236, 234),
+    "FRAME_SHADOW": (160, 160, 158),
+    "FRAME_EDGE": (122, 122, 120),
+    "PLATE": (255, 255, 255),
+    "PLATE_EDGE": (150, 150, 148),
+    "STRIP": (62, 62, 64),
+    "STRIP_EDGE": (36, 36, 38),
+    "WINDOW": (128, 128, 128),
+    "WINDOW_EDGE": (104, 104, 104),
+}
 INK = (28, 28, 30)
-STRIP = (62, 62, 64)
-STRIP_EDGE = (36, 36, 38)
-WINDOW = (128, 128, 128)
-WINDOW_EDGE = (104, 104, 104)
+
+# How far each picture's face is lifted towards white (the printed ink stays dark):
+# none for the unlit picture, more for each backlight level.
+PICTURES = [("BuiltInPanel.gif", 0.0), ("BuiltInPanelON1.gif", 0.3), ("BuiltInPanelON2.gif", 0.55)]
 
 # Inclusive pixel ranges of the fare-cell windows and of the strip's window. Each
-# window lies inside its 52-pixel cell (from one pixel right of the cell's left edge
-# to its right edge), so that no part of it shows beside a cell.
+# window lies inside its 52 x 20 cell (from one pixel right of the cell's left edge
+# to its right edge), so that no part of it shows beside a cell; its darker edge is
+# drawn only where the cell covers it, alike on every row.
 CELL_LEFT = [129, 185, 242, 298, 355, 411, 467, 524]
+CELL_TOP = [47, 86, 124, 163, 202]
+CELL_W, CELL_H = 52, 20
 WINDOW_X = [(left + 1, left + 51) for left in CELL_LEFT]
 WINDOW_Y = [(47, 66), (86, 104), (125, 143), (164, 182), (203, 221)]
 STRIP_BOX = (32, 27, 66, 219)
@@ -48,7 +58,14 @@ def bevel(draw, box, light, shadow, width):
         draw.line([(x0 + i + 1, y1 - i), (x1 - i, y1 - i), (x1 - i, y0 + i + 1)], fill=shadow)
 
 
-def draw_frame(draw):
+def lifted(lift):
+    """The face colours lifted towards white by the fraction lift."""
+    return {name: tuple(round(v + (255 - v) * lift) for v in colour) for name, colour in FACE.items()}
+
+
+def draw_frame(draw, c):
+    FRAME, FRAME_LIGHT, FRAME_SHADOW = c["FRAME"], c["FRAME_LIGHT"], c["FRAME_SHADOW"]
+    FRAME_EDGE, PLATE, PLATE_EDGE = c["FRAME_EDGE"], c["PLATE"], c["PLATE_EDGE"]
     draw.rectangle([0, 0, WIDTH - 1, HEIGHT - 1], fill=FRAME)
     draw.rectangle([0, 0, WIDTH - 1, HEIGHT - 1], outline=FRAME_EDGE)
     bevel(draw, (1, 1, WIDTH - 2, HEIGHT - 2), FRAME_LIGHT, FRAME_SHADOW, 2)
@@ -59,15 +76,19 @@ def draw_frame(draw):
     draw.rectangle(PLATE_BOX, fill=PLATE)
 
 
-def draw_windows(draw):
+def draw_windows(draw, c):
     x0, y0, x1, y1 = STRIP_BOX
-    draw.rectangle([x0, y0, x1, y1], fill=STRIP)
-    draw.rectangle([x0, y0, x1, y1], outline=STRIP_EDGE)
-    for top, bottom in WINDOW_Y:
-        for left, right in WINDOW_X:
-            draw.rectangle([left, top, right, bottom], fill=WINDOW)
-            draw.line([(left - 1, bottom + 1), (left - 1, top - 1), (right + 1, top - 1)],
-                      fill=WINDOW_EDGE)
+    draw.rectangle([x0, y0, x1, y1], fill=c["STRIP"])
+    draw.rectangle([x0, y0, x1, y1], outline=c["STRIP_EDGE"])
+    for (top, bottom), cell_top in zip(WINDOW_Y, CELL_TOP):
+        for (left, right), cell_left in zip(WINDOW_X, CELL_LEFT):
+            draw.rectangle([left, top, right, bottom], fill=c["WINDOW"])
+            # The edge along the window's top and left, kept inside the cell.
+            edge_top = max(top - 1, cell_top)
+            edge_bottom = min(bottom + 1, cell_top + CELL_H - 1)
+            edge_right = min(right + 1, cell_left + CELL_W - 1)
+            draw.line([(left - 1, edge_bottom), (left - 1, edge_top), (edge_right, edge_top)],
+                      fill=c["WINDOW_EDGE"])
 
 
 def centred(draw, text, font, centre_x, top, stroke=0):
@@ -105,15 +126,16 @@ def to_palette(image):
 
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
-    out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "data", "panel",
-                                                             "BuiltInPanel.gif")
-    image = Image.new("RGB", (WIDTH, HEIGHT))
-    draw = ImageDraw.Draw(image)
-    draw_frame(draw)
-    draw_windows(draw)
-    draw_words(draw)
-    os.makedirs(os.path.dirname(os.path.abspath(out)), exist_ok=True)
-    to_palette(image).save(out, format="GIF")
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "data", "panel")
+    os.makedirs(folder, exist_ok=True)
+    for name, lift in PICTURES:
+        colours = lifted(lift)
+        image = Image.new("RGB", (WIDTH, HEIGHT))
+        draw = ImageDraw.Draw(image)
+        draw_frame(draw, colours)
+        draw_windows(draw, colours)
+        draw_words(draw)
+        to_palette(image).save(os.path.join(folder, name), format="GIF")
 
 
 if __name__ == "__main__":

@@ -54,7 +54,7 @@ void tst_firststart::samplesBecomeOrdinarySettings()
 {
     const QString samples = ProgramInfo::dataDir() + QStringLiteral("/samples");
     QTemporaryDir dir;
-    Startup program(dir.filePath(QStringLiteral("first.in4")),
+    Startup program(dir.filePath(QStringLiteral("first.in4")), {}, dir.filePath(QStringLiteral("first.view.ini")),
                     [&samples](OptionSettings& settings) { FirstStart::useSamples(settings, samples); });
     const OptionSettings& s = program.settings();
     QCOMPARE(s.Text2[0], QDir(samples).absolutePath());

@@ -1,0 +1,22 @@
+#pragma once
+// How the board is shown (zoom, full screen, always on top, the brighter lit panel),
+// kept in a file of its own beside the settings file; the settings file itself does
+// not change.
+#include <QString>
+
+struct ViewSettings {
+    int zoom = 1;                // 1..4
+    bool fullScreen = false;
+    bool alwaysOnTop = false;
+    bool brightLitPanel = false; // the built-in panel brighter while the backlight is on
+
+    bool operator==(const ViewSettings&) const = default;
+
+    // ProgramInfo::sideFilePath(".view.ini"), beside the settings file.
+    static QString defaultFilePath();
+    // A missing file, a missing value, or one out of range or not a number reads as
+    // the default.
+    static ViewSettings load(const QString& path);
+    // False when the file could not be written.
+    bool save(const QString& path) const;
+};

@@ -1,0 +1,136 @@
+// One "データ送り" step on the board at zoom 4, from the click until the board window
+// and the strip have repainted, against the same step at zoom 1 measured alternately
+// beside it in the same run (the limit: the same work drawn pixel for pixel). Prints
+// both, the p99 at zoom 4 against its 2 ms target, then the ratio (target <= 3 x).
+//
+//   bench_zoom_step [--quick]
+#include "BenchRatio.h"
+
+#include "base/Cp932.h"
+#include "base/Fonts.h"
+#include "settings/OptionSettings.h"
+#include "options/frmOption.h"
+#include "panel/Form1.h"
+#include "route/ConsoleButton.h"
+#include "route/DataIo.h"
+#include "route/frmCtl.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+namespace {
+
+constexpr int Sections = 45;
+constexpr double TargetP99Ms = 2.0;
+constexpr double TargetRatio = 3.0;
+constexpr int BlockSteps = 25;
+constexpr int WarmUpSteps = 3;
+
+void appendInt16(QByteArray& bytes, qint16 value)
+{
+    char le[2];
+    qToLittleEndian(value, le);
+    bytes.append(le, 2);
+}
+
+void writeRoute(const QString& path)
+{
+    QByteArray bytes;
+    appendInt16(bytes, Sections);
+    for (int r = 1; r <= Sections; ++r) {
+        const QByteArray name = Cp932::fromUnicode(r % 2 ? QStringLiteral("駅前バスターミナル%1").arg(r)
+                                                         : QStringLiteral("本町%1").arg(r));
+        appendInt16(bytes, qint16(name.size()));
+        bytes.append(name);
+        appendInt16(bytes, qint16(r));
+        for (int k = 1; k <= 150; ++k)
+            appendInt16(bytes, qint16(k <= r ? 150 + 10 * (r - k) : 0));
+    }
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
+}
+
+// Counts the board window's paints, to check that each timed step reached it.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    Fonts::registerFaces();
+    const int blocks = Bench::quick(argc, argv) ? 6 : 40;
+    QTemporaryDir dir;
+    writeRoute(dir.filePath(QStringLiteral("12.hy3")));
+
+    OptionSettings settings;
+    settings.Text2 = {dir.path(), dir.path()};
+    Form1 board;
+    frmOption options(settings, board);
+    frmCtl console(board, settings);
+    options.setConsole(&console);
+    console.setOptionsDialog(&options);
+    board.show();
+    console.show();
+    PaintCounter counter;
+    board.installEventFilter(&counter);
+
+    for (int k : {10, 1, 2, 11, 1})
+        console.CommandButton1[std::size_t(k)]->click();
+    console.Command1[1]->click();
+
+    int direction = 1;
+    const auto oneStep = [&] {
+        if (DataIo::CurrentRow == DataIo::RowCount - 1)
+            direction = 0;
+        else if (DataIo::CurrentRow == 0)
+            direction = 1;
+        console.Command2[std::size_t(direction)]->click();
+        // The cells' and the strip's paints, then (zoomed) the board window's.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    };
+    // Blocks of steps at each zoom, alternately; the first full picture at a zoom
+    // and a few steps to settle after each change are not timed.
+    const auto block = [&](int zoom, std::vector<double>& samples) {
+        board.setZoom(zoom);
+        for (int i = 0; i < WarmUpSteps; ++i)
+            oneStep();
+        for (int i = 0; i < BlockSteps; ++i)
+            samples.push_back(Bench::timeMs(oneStep));
+    };
+    Bench::Series series;
+    int zoomedPaints = 0;
+    for (int b = 0; b < blocks; ++b) {
+        const int before = counter.paints;
+        block(4, series.work);
+        zoomedPaints += counter.paints - before - WarmUpSteps;
+        block(1, series.limit);
+    }
+    const int rounds = blocks * BlockSteps;
+
+    const Bench::Stats zoomed = Bench::statsOf(series.work);
+    const Bench::Stats plain = Bench::statsOf(series.limit);
+    std::printf("zoom 4 step: p99 %.3f ms (target: under %.1f ms) %s; the board window painted %d times in %d steps\n",
+                zoomed.p99, TargetP99Ms, zoomed.p99 < TargetP99Ms ? "OK" : "ABOVE TARGET", zoomedPaints,
+                rounds);
+    const bool met = Bench::reportRatio("zoom 4 step against the same step at zoom 1", "step at zoom 4", zoomed,
+                                        "step at zoom 1 (limit)", plain, zoomed.median / plain.median,
+                                        TargetRatio);
+    return met ? 0 : 1;
+}

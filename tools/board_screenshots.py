@@ -1,0 +1,105 @@
+#!/usr/bin/python3
+"""Takes the user guide's pictures of the board from the real program (run by hand;
+the pictures are committed): route 12 at zoom 2 with the default colours, the board's
+context menu, and the LED look.
+
+Runs build/bin/ruvano in a temporary copy beside the program's data, under its own
+X server (xvfb-run) unless one is given in DISPLAY.
+
+Usage: tools/board_screenshots.py [build folder] [output folder]
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+BOARD = "ルヴァノ - 型番:ruvano"
+CONSOLE = "集中操作盤"
+ZOOM = 2
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *map(str, args)], capture_output=True, text=True).stdout.strip()
+
+
+def wait_window(name, timeout=15.0):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        found = xdotool("search", "--onlyvisible", "--name", "^" + name + "$")
+        if found:
+            return found.split("\n")[0]
+        time.sleep(0.1)
+    sys.exit("no window " + name)
+
+
+def origin(wid):
+    out = subprocess.run(["xwininfo", "-id", wid], capture_output=True, text=True).stdout
+    values = dict(line.strip().split(":", 1) for line in out.splitlines() if ":" in line)
+    return int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"])
+
+
+def shoot(out, name, *args):
+    subprocess.run(["import", *args, os.path.join(out, name)], check=True)
+    print("wrote", os.path.join(out, name))
+
+
+def take(build, out):
+    root = tempfile.mkdtemp(prefix="ruvano-shots-")
+    try:
+        prog = os.path.join(root, "prog")
+        work = os.path.join(root, "work")
+        os.makedirs(prog)
+        shutil.copytree(os.path.join(ROOT, "data", "samples"), work)
+        for name in os.listdir(os.path.join(build, "bin")):
+            if name == "ruvano" or name.startswith("libLVP4Res"):
+                shutil.copy2(os.path.join(build, "bin", name), prog)
+        shutil.copytree(os.path.join(build, "bin", "data"), os.path.join(prog, "data"))
+        program = subprocess.Popen([os.path.join(prog, "ruvano"), "--zoom", str(ZOOM)], cwd=work,
+                                   env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
+        try:
+            board = wait_window(BOARD)
+            console = wait_window(CONSOLE)
+            xdotool("windowmove", "--sync", console, 80, 560)
+            xdotool("windowactivate", "--sync", console)
+            time.sleep(0.5)
+            cx, cy = origin(console)
+            # Route 12, section 1 on the keypad, リセット, then one step on.
+            for x, y in [(71, 130), (39, 102), (71, 102), (103, 130), (39, 102), (70, 156)]:
+                xdotool("mousemove", cx + x, cy + y, "click", "1")
+                time.sleep(0.2)
+            time.sleep(4.5)
+            xdotool("mousemove", cx + 205, cy + 58, "click", "1")
+            time.sleep(1.5)
+            shoot(out, "board-zoom2.png", "-window", board)
+            bx, by = origin(board)
+            xdotool("mousemove", bx + 40, by + 420, "click", "3")
+            time.sleep(0.8)
+            shoot(out, "board-menu.png", "-window", "root", "-crop", "420x300+{}+{}".format(bx + 20, by + 400))
+            for _ in range(4):
+                xdotool("key", "Down")
+            xdotool("key", "Return")
+            time.sleep(1.0)
+            shoot(out, "board-led.png", "-window", board)
+        finally:
+            program.kill()
+            program.wait()
+    finally:
+        shutil.rmtree(root, ignore_errors=True)
+
+
+def main():
+    build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build")
+    out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, "docs", "images")
+    if not os.environ.get("DISPLAY"):
+        sys.exit(subprocess.call(["xvfb-run", "-a", "-s", "-screen 0 1600x900x24", sys.executable,
+                                  os.path.abspath(__file__), build, out]))
+    os.makedirs(out, exist_ok=True)
+    take(os.path.abspath(build), os.path.abspath(out))
+
+
+if __name__ == "__main__":
+    main()
