@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "base/WindowPlace.h"
 #include "options/frmOption.h"
 #include "options/mdlIniIo.h"
 #include "panel/Form1.h"
@@ -25,6 +26,10 @@ Startup::Startup(const QString& settingsFile) : m_board(std::make_unique<Form1>(
     m_board->applyRoundedOutline();
     m_board->repaint();
     mdlIniIo::LoadIni(*m_options, settingsFile);
+    // A place saved on a screen that is gone, or dragged off, would bring a window
+    // back out of sight.
+    WindowPlace::bringOntoScreen(*m_board);
+    WindowPlace::bringOntoScreen(*m_console);
     m_board->show();
 }
 

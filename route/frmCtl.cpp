@@ -4,6 +4,7 @@
 #include "base/MessageBox.h"
 #include "base/ProgramInfo.h"
 #include "base/Units.h"
+#include "base/WindowPlace.h"
 #include "companion/LVP4Res.h"
 #include "settings/OptionSettings.h"
 #include "options/SettingsFile.h"
@@ -120,8 +121,11 @@ void frmCtl::Option4_Click(int index)
 
 void frmCtl::GetCtrlDataInfo(CtrlDataInfo& info) const
 {
-    info.Left = Units::pixelsToTwips(pos().x());
-    info.Top = Units::pixelsToTwips(pos().y());
+    // The console's own place: where it stands folded in, not where a fold-out at the
+    // screen edge has pushed it for now.
+    const QPoint anchor = WindowPlace::framePosition(*this) + QPoint(m_foldOutShift, 0);
+    info.Left = Units::pixelsToTwips(anchor.x());
+    info.Top = Units::pixelsToTwips(anchor.y());
     info.HScroll1_0 = HScroll1[0]->value();
     info.HScroll1_1 = HScroll1[1]->value();
     info.EntryPaneIndex = m_route.EntryPaneIndex;
@@ -131,7 +135,8 @@ void frmCtl::GetCtrlDataInfo(CtrlDataInfo& info) const
 
 void frmCtl::SetCtrlDataInfo(const CtrlDataInfo& info)
 {
-    move(Units::twipsToPixels(info.Left), Units::twipsToPixels(info.Top));
+    m_foldOutShift = 0;
+    WindowPlace::moveFrameTo(*this, QPoint(Units::twipsToPixels(info.Left), Units::twipsToPixels(info.Top)));
     const std::int32_t values[] = {info.HScroll1_0, info.HScroll1_1};
     for (int i = 0; i < 2; ++i) {
         const std::int16_t value = std::int16_t(values[i]);
@@ -252,15 +257,16 @@ void frmCtl::keepOnScreen(bool foldedOut)
 {
     // Folding out at the screen's right edge grows the window to the left instead, and
     // folding in gives that distance back, so the preview is never out of sight.
+    const QPoint place = WindowPlace::framePosition(*this);
     if (!foldedOut) {
-        move(x() + m_foldOutShift, y());
+        WindowPlace::moveFrameTo(*this, place + QPoint(m_foldOutShift, 0));
         m_foldOutShift = 0;
         return;
     }
     const QRect screenArea = screen()->geometry();
     const int overflow = frameGeometry().right() - screenArea.right();
-    m_foldOutShift = std::clamp(overflow, 0, std::max(0, x() - screenArea.left()));
-    move(x() - m_foldOutShift, y());
+    m_foldOutShift = std::clamp(overflow, 0, std::max(0, place.x() - screenArea.left()));
+    WindowPlace::moveFrameTo(*this, place - QPoint(m_foldOutShift, 0));
 }
 
 void frmCtl::Command4_Click()
