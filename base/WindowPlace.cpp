@@ -45,6 +45,11 @@ QPoint framePosition(const QWidget& window)
     return window.frameGeometry().topLeft();
 }
 
+bool frameUnknown(const QWidget& window)
+{
+    return window.frameGeometry().size() == window.size();
+}
+
 void moveFrameTo(QWidget& window, const QPoint& position)
 {
     // QWidget::move counts in the frame only once the window manager has reported it;

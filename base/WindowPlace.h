@@ -13,6 +13,10 @@ namespace WindowPlace {
 // The outer top-left corner of a top-level window.
 QPoint framePosition(const QWidget& window);
 
+// Whether the window has no frame round it yet, as before a window manager has framed
+// it (and always without one).
+bool frameUnknown(const QWidget& window);
+
 // Puts the outer top-left corner of a top-level window at position, also before a
 // window manager has framed it (the position is then handed on as frame-inclusive,
 // so the manager places its frame there rather than the client area).

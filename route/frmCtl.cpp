@@ -36,6 +36,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -146,6 +147,7 @@ void frmCtl::SetCtrlDataInfo(const CtrlDataInfo& info)
     }
     m_route.EntryPaneIndex = info.EntryPaneIndex;
     Check4->setChecked(info.Check4 != 0);
+    m_refitFoldOut = Check4->isChecked() && WindowPlace::frameUnknown(*this);
     Check2->setChecked(info.Check2 != 0);
     Frame1_DblClick(m_route.EntryPaneIndex);
 }
@@ -255,18 +257,36 @@ void frmCtl::Check4_Click(bool on)
 
 void frmCtl::keepOnScreen(bool foldedOut)
 {
+    placeFolded(foldedOut, WindowPlace::framePosition(*this) + QPoint(m_foldOutShift, 0));
+}
+
+void frmCtl::placeFolded(bool foldedOut, const QPoint& anchor)
+{
     // Folding out at the screen's right edge grows the window to the left instead, and
     // folding in gives that distance back, so the preview is never out of sight.
-    const QPoint place = WindowPlace::framePosition(*this);
-    if (!foldedOut) {
-        WindowPlace::moveFrameTo(*this, place + QPoint(m_foldOutShift, 0));
-        m_foldOutShift = 0;
-        return;
+    m_foldOutShift = 0;
+    if (foldedOut) {
+        const QRect screenArea = screen()->geometry();
+        // The width folded out, whatever size the window manager last reported.
+        const int outerWidth = Units::twipsToPixels(FoldedOutWidthTwips) + frameGeometry().width() - width();
+        const int overflow = anchor.x() + outerWidth - 1 - screenArea.right();
+        m_foldOutShift = std::clamp(overflow, 0, std::max(0, anchor.x() - screenArea.left()));
     }
-    const QRect screenArea = screen()->geometry();
-    const int overflow = frameGeometry().right() - screenArea.right();
-    m_foldOutShift = std::clamp(overflow, 0, std::max(0, place.x() - screenArea.left()));
-    WindowPlace::moveFrameTo(*this, place - QPoint(m_foldOutShift, 0));
+    m_placedAt = anchor - QPoint(m_foldOutShift, 0);
+    WindowPlace::moveFrameTo(*this, m_placedAt);
+}
+
+void frmCtl::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // A window manager's frame is known only once it has framed the window; a preview
+    // restored folded out before that is fitted again with the real frame, from the
+    // place asked for rather than wherever the manager shows the window meanwhile.
+    if (!m_refitFoldOut || WindowPlace::frameUnknown(*this))
+        return;
+    m_refitFoldOut = false;
+    if (Check4->isChecked())
+        placeFolded(true, m_placedAt + QPoint(m_foldOutShift, 0));
 }
 
 void frmCtl::Command4_Click()

@@ -36,6 +36,7 @@ private slots:
     void keysHaveRoundedOutlines();
     void slidersDriveTheStrip();
     void foldOut();
+    void foldedOutSavesTheFoldedInPlace();
     void ctrlDataInfoRoundTrip();
     void refusedSliderValue();
     void previewMenuAndCopy();
@@ -156,6 +157,35 @@ void tst_consolewindow::foldOut()
     fold->click();
     QCOMPARE(c.console.frameGeometry().right(), screen.right());
     fold->click();
+    QCOMPARE(c.console.pos(), corner);
+}
+
+void tst_consolewindow::foldedOutSavesTheFoldedInPlace()
+{
+    // Folded out at the bottom-right corner, the console is pushed left for now; its
+    // own place stays the corner, and that is what is saved and comes back.
+    CtrlDataInfo info;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint corner(screen.right() + 1 - 353, screen.bottom() + 1 - 173);
+    QPoint shown;
+    {
+        Console c;
+        c.console.move(corner);
+        c.control("Check4")->click();
+        shown = c.console.pos();
+        QVERIFY(shown.x() < corner.x());
+        c.console.GetCtrlDataInfo(info);
+    }
+    QCOMPARE(info.Left, corner.x() * 15);
+    QCOMPARE(info.Top, corner.y() * 15);
+
+    Console c;
+    c.console.SetCtrlDataInfo(info);
+    QCOMPARE(c.console.pos(), shown);
+    CtrlDataInfo again;
+    c.console.GetCtrlDataInfo(again);
+    QCOMPARE(again.Left, info.Left);
+    c.control("Check4")->click();
     QCOMPARE(c.console.pos(), corner);
 }
 
