@@ -340,7 +340,7 @@ def drive(proc, prog_dir):
     if fixed != 478:
         fail("settings file has {} fixed bytes".format(fixed))
     # The saved place is the window's outer corner, its frame included.
-    expected = [0, 1, 0, 0, 0, frame_left * 15, frame_top * 15]
+    expected = [0, 5, 1500, 0, 0, frame_left * 15, frame_top * 15]
     if record != expected:
         fail("console record {} != {}".format(record, expected))
     return (cx, cy, cw, ch), board_place

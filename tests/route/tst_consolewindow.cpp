@@ -88,9 +88,10 @@ void tst_consolewindow::startState()
     QCOMPARE(c.board.windowTitle(), QStringLiteral("ルヴァノ - 型番:") + ProgramInfo::programName());
     QVERIFY(c.control("Option4(0)")->isChecked());
     QCOMPARE(c.console.BacklightIndex(), 0);
-    QCOMPARE(c.control<QLabel>("Label1(0)")->text(), QString("1"));
-    QCOMPARE(c.control<QLabel>("Label1(1)")->text(), QString("0"));
-    QCOMPARE(c.control<QScrollBar>("HScroll1(0)")->value(), 1);
+    // The sliders start at the strip's own speed and wait.
+    QCOMPARE(c.control<QLabel>("Label1(0)")->text(), QString("5"));
+    QCOMPARE(c.control<QLabel>("Label1(1)")->text(), QString("1500"));
+    QCOMPARE(c.control<QScrollBar>("HScroll1(0)")->value(), 5);
     for (const char* name : {"Command2(0)", "Command2(1)", "Check1"})
         QVERIFY(!c.control(name)->isEnabled());
     // The window is black and the data-forward button yellow.
