@@ -5,6 +5,8 @@
 DescendingScrollBar::DescendingScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent)
 {
     setInvertedAppearance(true);
+    // A click or Tab gives it the focus, as the other controls, so that its keys work.
+    setFocusPolicy(Qt::StrongFocus);
     // The wheel moves the value directly; rolled towards the user it runs the thumb
     // towards the right end (the smaller values), as it scrolls forward elsewhere.
     setInvertedControls(false);

@@ -13,6 +13,7 @@
 #include "panel/Backlight.h"
 #include "panel/Form1.h"
 #include "panel/Q_Degit.h"
+#include "route/ConsoleKeys.h"
 #include "route/DataIo.h"
 #include "route/DigitWheel.h"
 #include "route/KeyOutline.h"
@@ -33,6 +34,7 @@
 #include <QDate>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
@@ -82,6 +84,8 @@ void frmCtl::connectHandlers()
         connect(list, &DigitWheel::Click, this, &frmCtl::List3_Click);
     for (QFrame* pane : Frame1)
         pane->installEventFilter(this);
+    for (QWidget* control : findChildren<QWidget*>())
+        control->installEventFilter(this);
     for (int i = 0; i < 2; ++i) {
         connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
         connect(Command2[i], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
@@ -327,6 +331,12 @@ void frmCtl::MnuHideCopy_Click()
 
 bool frmCtl::eventFilter(QObject* watched, QEvent* event)
 {
+    // A focused control keeps the keys it uses itself; the shortcuts get the rest.
+    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
+        ConsoleKeys::OwnedByControl(*static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonDblClick) {
         for (int i = 0; i < 2; ++i) {
             if (watched == Frame1[i]) {

@@ -15,12 +15,10 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
-#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QShortcut>
 
 using ConsoleLook::Face;
 using ConsoleLook::PaintButton;
@@ -273,30 +271,4 @@ void frmCtl::buildPreviewPart()
     MnuHide->setObjectName("MnuHide");
     MnuHideCopy = MnuHide->addAction(QStringLiteral("コピー(&C)"));
     MnuHideCopy->setObjectName("MnuHideCopy");
-}
-
-void frmCtl::buildShortcuts()
-{
-    struct Binding {
-        QPushButton* button;
-        QList<QKeySequence> keys;
-    };
-    const Binding bindings[] = {
-        {Command2[1], {Qt::Key_Space, Qt::Key_Right, Qt::Key_PageDown}},
-        {Command2[0], {Qt::Key_Left, Qt::Key_PageUp}},
-        {Check1, {Qt::Key_Delete, Qt::Key_F2}},
-        {cmdTapeNext, {Qt::Key_N, Qt::Key_Down}},
-        {cmdTapeBack, {Qt::Key_B, Qt::Key_Up}},
-        {cmdTapeStop, {Qt::Key_Escape}},
-    };
-    for (const Binding& b : bindings) {
-        QStringList names;
-        for (const QKeySequence& key : b.keys) {
-            auto* shortcut = new QShortcut(key, this);
-            // click() does nothing on a button that is disabled, or inside a disabled group.
-            connect(shortcut, &QShortcut::activated, b.button, &QPushButton::click);
-            names << key.toString(QKeySequence::NativeText);
-        }
-        b.button->setToolTip(b.button->text() + QStringLiteral("（") + names.join(QStringLiteral(" / ")) + QStringLiteral("）"));
-    }
 }

@@ -3,6 +3,8 @@
 #include "TestRegistry.h"
 
 #include "ConsoleFixture.h"
+#include "route/DigitWheel.h"
+#include "sound/mdlSndAPI.h"
 #include "stopname/ChimeiCtl_A.h"
 
 #include <QApplication>
@@ -53,6 +55,13 @@ private slots:
     void sliderInputMovesTheThumbItsWay();
     void heldArrowRepeatsItsWay_data();
     void heldArrowRepeatsItsWay();
+    void focusedControlKeepsItsKeys_data();
+    void focusedControlKeepsItsKeys();
+    void shortcutsWorkOnTheBoard();
+    void keypadFromTheKeyboard_data();
+    void keypadFromTheKeyboard();
+    void wheelChosenByKeySounds_data();
+    void wheelChosenByKeySounds();
 };
 
 void tst_consolecontrols::slidersStartAtTheStripDefaults()
@@ -162,6 +171,150 @@ void tst_consolecontrols::heldArrowRepeatsItsWay()
     else
         QTRY_VERIFY(bar->value() >= 1505);
     QTest::mouseRelease(bar, Qt::LeftButton, {}, arrow);
+}
+
+void tst_consolecontrols::focusedControlKeepsItsKeys_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space on 深夜料金") << "Check2" << int(Qt::Key_Space);
+    QTest::newRow("Space on 表示消去") << "Check1" << int(Qt::Key_Space);
+    QTest::newRow("Space on >>") << "Check4" << int(Qt::Key_Space);
+    QTest::newRow("Right in a digit wheel") << "List2(4)" << int(Qt::Key_Right);
+    QTest::newRow("Left in a digit wheel") << "List3(0)" << int(Qt::Key_Left);
+    QTest::newRow("PageDown in a digit wheel") << "List2(0)" << int(Qt::Key_PageDown);
+    QTest::newRow("PageUp in a digit wheel") << "List3(2)" << int(Qt::Key_PageUp);
+    QTest::newRow("Right in a slider") << "HScroll1(0)" << int(Qt::Key_Right);
+    QTest::newRow("PageUp in a slider") << "HScroll1(1)" << int(Qt::Key_PageUp);
+}
+
+void tst_consolecontrols::focusedControlKeepsItsKeys()
+{
+    // Keys that step the fares elsewhere operate a focused control that uses them.
+    QFETCH(QString, control);
+    QFETCH(int, key);
+    Console c;
+    writeRoute(c.dir.path(), "12", numberedRoute(5));
+    c.keypadRouteSetting("12", "2");
+    QCOMPARE(int(DataIo::CurrentRow), 1);
+    if (control.startsWith("List"))
+        QTest::mouseDClick(c.control<QWidget>("Frame1(1)"), Qt::LeftButton, {}, QPoint(5, 150));
+    c.console.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&c.console));
+    auto* target = c.control<QWidget>(control);
+    target->setFocus();
+    QVERIFY(target->hasFocus());
+    auto* button = qobject_cast<QAbstractButton*>(target);
+    auto* bar = qobject_cast<QScrollBar*>(target);
+    auto* wheel = qobject_cast<DigitWheel*>(target);
+    const bool checked = button && button->isChecked();
+    const int value = bar ? bar->value() : 0;
+    if (wheel)
+        wheel->setCurrentRow(5);
+    QTest::keyClick(target, Qt::Key(key));
+    QCOMPARE(int(DataIo::CurrentRow), 1);
+    if (button)
+        QCOMPARE(button->isChecked(), !checked);
+    if (bar)
+        QVERIFY(bar->value() != value);
+    if (wheel)
+        QVERIFY(wheel->SelectedText() == "5" || key == Qt::Key_PageDown || key == Qt::Key_PageUp);
+    // With the focus on a control that has no use for the key, it steps the fares.
+    c.control<QWidget>("Command4")->setFocus();
+    QTest::keyClick(c.control<QWidget>("Command4"), Qt::Key_Right);
+    QCOMPARE(int(DataIo::CurrentRow), control == "Check1" ? 1 : 2); // not while the board is cleared
+}
+
+void tst_consolecontrols::shortcutsWorkOnTheBoard()
+{
+    Console c;
+    writeRoute(c.dir.path(), "12", numberedRoute(5));
+    c.keypadRouteSetting("12", "2");
+    c.board.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&c.board));
+    QTest::keyClick(&c.board, Qt::Key_Space);
+    QCOMPARE(int(DataIo::CurrentRow), 2);
+    QTest::keyClick(&c.board, Qt::Key_PageUp);
+    QCOMPARE(int(DataIo::CurrentRow), 1);
+    QTest::keyClick(&c.board, Qt::Key_Delete);
+    QVERIFY(c.control("Check1")->isChecked());
+    // The keypad as well.
+    QTest::keyClick(&c.board, Qt::Key_F2);
+    for (char key : {'S', '3', '4'})
+        QTest::keyClick(&c.board, key);
+    QCOMPARE(c.control<QLabel>("Label2(0)")->text(), QString("34"));
+}
+
+void tst_consolecontrols::keypadFromTheKeyboard_data()
+{
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<bool>("listsInFront");
+    QTest::newRow("S and K") << "S12K3" << "12" << "3" << false;
+    QTest::newRow("lower case") << "s12k3" << "12" << "3" << false;
+    QTest::newRow("slash and asterisk") << "/12*3" << "12" << "3" << false;
+    QTest::newRow("not with the digit lists in front") << "S12K3" << "" << "" << true;
+}
+
+void tst_consolecontrols::keypadFromTheKeyboard()
+{
+    QFETCH(QString, keys);
+    QFETCH(QString, route);
+    QFETCH(QString, section);
+    QFETCH(bool, listsInFront);
+    Console c;
+    c.settings.txtSelectSound[1] = writeSound(c.dir.path(), "key.wav");
+    writeRoute(c.dir.path(), "12", numberedRoute(5));
+    if (listsInFront)
+        QTest::mouseDClick(c.control<QWidget>("Frame1(1)"), Qt::LeftButton, {}, QPoint(5, 150));
+    c.console.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&c.console));
+    for (QChar key : keys) {
+        mdlSndAPI::CloseAllSounds();
+        QTest::keyClick(&c.console, key.toLatin1());
+        // Each key sounds as its click does.
+        QCOMPARE(mdlSndAPI::OpenSoundFile("S1"), listsInFront ? QString() : c.settings.txtSelectSound[1]);
+    }
+    QCOMPARE(c.control<QLabel>("Label2(0)")->text(), route);
+    QCOMPARE(c.control<QLabel>("Label2(2)")->text(), section);
+    QTest::keyClick(&c.console, Qt::Key_Return);
+    QCOMPARE(int(DataIo::CurrentRow), listsInFront ? 0 : 2);
+    QCOMPARE(DataIo::RouteFileStem, listsInFront ? QString() : QString("12"));
+    QVERIFY(c.control("CommandButton1(10)")->toolTip().contains("S"));
+    QVERIFY(c.control("Command1(1)")->toolTip().contains("Return"));
+}
+
+void tst_consolecontrols::wheelChosenByKeySounds_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("digit");
+    QTest::newRow("typed digit") << int(Qt::Key_7) << "7";
+    QTest::newRow("Home") << int(Qt::Key_Home) << "0";
+    QTest::newRow("End") << int(Qt::Key_End) << "9";
+    QTest::newRow("PageDown") << int(Qt::Key_PageDown) << "6";
+}
+
+void tst_consolecontrols::wheelChosenByKeySounds()
+{
+    QFETCH(int, key);
+    QFETCH(QString, digit);
+    Console c;
+    c.settings.txtSelectSound[0] = writeSound(c.dir.path(), "route.wav");
+    c.settings.txtSelectSound[1] = writeSound(c.dir.path(), "key.wav");
+    QTest::mouseDClick(c.control<QWidget>("Frame1(1)"), Qt::LeftButton, {}, QPoint(5, 150));
+    struct Case {
+        const char* name;
+        int sound;
+    };
+    for (const Case& wheelCase : {Case{"List2(2)", 1}, Case{"List3(1)", 0}}) {
+        auto* wheel = c.control<DigitWheel>(wheelCase.name);
+        wheel->setCurrentRow(5);
+        mdlSndAPI::CloseAllSounds();
+        QTest::keyClick(wheel, Qt::Key(key));
+        QCOMPARE(wheel->SelectedText(), digit);
+        QCOMPARE(mdlSndAPI::OpenSoundFile("S1"), c.settings.txtSelectSound[std::size_t(wheelCase.sound)]);
+    }
 }
 
 RUVANO_TEST(tst_consolecontrols)
