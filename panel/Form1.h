@@ -54,6 +54,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -63,9 +64,13 @@ private:
     void createLabels();
     void createClock();
     void applyDigitRulesToAll(std::int16_t zeroMode, std::int16_t shift, std::int16_t fillZero);
+    void restoreConsole();
 
     QImage m_picture;
     QPointer<QWidget> m_console;
+    // Where the left button went down on the background, until the press moves far
+    // enough to become a drag.
+    std::optional<QPoint> m_pressAt;
     // Where the mouse took hold of the window, while it is dragged by hand (when the
     // window manager does not move windows itself).
     std::optional<QPoint> m_dragOffset;

@@ -208,11 +208,16 @@ def read_console_record(path):
     return record, len(data) - text_bytes
 
 
+MANAGED = False
+
+
 def main():
+    global MANAGED
     program, library, data = sys.argv[1:4]
     manager = None
     if sys.argv[4:6] and sys.argv[4] == "--wm":
         manager = start_window_manager(sys.argv[5])
+        MANAGED = True
     root = tempfile.mkdtemp(prefix="ruvano-e2e-")
     try:
         run(root, program, library, data)
@@ -299,6 +304,36 @@ def restarts(prog_dir, work, places):
         session(prog_dir, work, lambda proc: one_run(proc, n))
 
 
+def viewable(wid):
+    out = subprocess.run(["xwininfo", "-id", wid], capture_output=True, text=True).stdout
+    return "IsViewable" in out
+
+
+def board_mouse(board, console):
+    """A tap on the board's background leaves the board where it is; a drag moves it
+    with the pointer; under a window manager a click on the board brings back a
+    minimised console."""
+    bx, by, _, _ = settled_geometry(board)
+    spot = (bx + 8, by + 120)  # the picture's frame, left of the strip
+    xdotool("mousemove", *spot, "mousedown", "1", "mouseup", "1")
+    xdotool("mousemove", spot[0] + 150, spot[1] + 100)
+    time.sleep(0.5)
+    if geometry(board)[:2] != (bx, by):
+        fail("a tap made the board follow the pointer: {}".format(geometry(board)))
+    xdotool("mousemove", *spot, "mousedown", "1")
+    for step in range(1, 6):
+        xdotool("mousemove", spot[0] + 10 * step, spot[1] + 8 * step)
+        time.sleep(0.05)
+    xdotool("mouseup", "1")
+    moved = wait_for("the board to follow the drag",
+                     lambda: (lambda g: g if g[:2] == (bx + 50, by + 40) else None)(geometry(board)))
+    if MANAGED:
+        xdotool("windowminimize", console)
+        wait_for("the console to be minimised", lambda: not viewable(console))
+        xdotool("mousemove", moved[0] + 8, moved[1] + 120, "click", "1")
+        wait_for("a click on the board to bring the console back", lambda: viewable(console))
+
+
 def drive(proc, prog_dir):
     console = window(CONSOLE)
     board = window(BOARD)
@@ -329,6 +364,7 @@ def drive(proc, prog_dir):
     if step.region(strip) == lamp.region(strip):
         fail("the strip still shows the lamp-test text")
 
+    board_mouse(board, console)
     board_place = settled_geometry(board)
     frame_left, frame_top = outer_corner(console)
     answer_exit(proc, console)
