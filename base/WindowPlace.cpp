@@ -78,6 +78,23 @@ QPoint ontoScreens(const QRect& frame, const QList<QRect>& screens)
             clampInto(frame.top(), frame.height(), nearest->top(), nearest->height())};
 }
 
+void centreOver(QWidget& window, const QWidget& over)
+{
+    // Before its first showing the window has no frame yet; it will get one like over's.
+    QSize outer = window.frameGeometry().size();
+    if (frameUnknown(window))
+        outer += over.frameGeometry().size() - over.size();
+    QRect frame(QPoint(), outer);
+    frame.moveCenter(over.frameGeometry().center());
+    const QScreen* screen = over.screen();
+    if (screen) {
+        const QRect area = screen->availableGeometry();
+        frame.moveTopLeft({clampInto(frame.left(), frame.width(), area.left(), area.width()),
+                           clampInto(frame.top(), frame.height(), area.top(), area.height())});
+    }
+    moveFrameTo(window, frame.topLeft());
+}
+
 void bringOntoScreen(QWidget& window)
 {
     QList<QRect> screens;

@@ -27,6 +27,9 @@ void moveFrameTo(QWidget& window, const QPoint& position);
 // to it (at its top-left if it is larger than that screen).
 QPoint ontoScreens(const QRect& frame, const QList<QRect>& screens);
 
+// Puts window (shown next) centred over the window over, kept on over's screen.
+void centreOver(QWidget& window, const QWidget& over);
+
 // Moves a top-level window fully onto the nearest screen when it is mostly off them.
 void bringOntoScreen(QWidget& window);
 

@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QTest>
@@ -62,6 +64,8 @@ private slots:
     void keypadFromTheKeyboard();
     void wheelChosenByKeySounds_data();
     void wheelChosenByKeySounds();
+    void optionsDialogOverTheConsole_data();
+    void optionsDialogOverTheConsole();
 };
 
 void tst_consolecontrols::slidersStartAtTheStripDefaults()
@@ -314,6 +318,41 @@ void tst_consolecontrols::wheelChosenByKeySounds()
         QTest::keyClick(wheel, Qt::Key(key));
         QCOMPARE(wheel->SelectedText(), digit);
         QCOMPARE(mdlSndAPI::OpenSoundFile("S1"), c.settings.txtSelectSound[std::size_t(wheelCase.sound)]);
+    }
+}
+
+void tst_consolecontrols::optionsDialogOverTheConsole_data()
+{
+    QTest::addColumn<bool>("corner");
+    QTest::newRow("console in the middle") << false;
+    QTest::newRow("console at the bottom-right corner") << true;
+}
+
+void tst_consolecontrols::optionsDialogOverTheConsole()
+{
+    // The options dialog comes up centred over the console that opened it, kept on the
+    // screen, not where a corner or its last showing would put it.
+    QFETCH(bool, corner);
+    Console c;
+    const QRect screen = c.console.screen()->availableGeometry();
+    const QSize size = c.console.frameGeometry().size();
+    const QPoint place = corner ? screen.bottomRight() - QPoint(size.width() - 1, size.height() - 1)
+                                : screen.center() - QPoint(size.width() / 2, size.height() / 2);
+    c.console.move(place);
+    QRect shown;
+    QTimer::singleShot(0, &c.console, [&] {
+        shown = c.options.frameGeometry();
+        c.options.hide();
+    });
+    c.press("Command4");
+    QVERIFY(shown.isValid());
+    QVERIFY(screen.contains(shown));
+    if (!corner) {
+        QVERIFY((shown.center() - c.console.frameGeometry().center()).manhattanLength() <= 4);
+    } else {
+        const QRect console = c.console.frameGeometry();
+        QVERIFY(shown.right() >= std::min(console.center().x(), screen.right()));
+        QVERIFY(shown.intersects(console));
     }
 }
 
