@@ -42,11 +42,14 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
 constexpr int KeyCount = 12;
 const QString SteppingChannel = QStringLiteral("S2");
+const QString NoAudioText =
+    QStringLiteral("音声出力装置を開けないため、サウンドと音声合成放送は鳴りません。");
 } // namespace
 
 frmCtl::frmCtl(Form1& board, OptionSettings& settings, QWidget* parent)
@@ -110,6 +113,12 @@ void frmCtl::Form_Load()
     for (QPushButton* key : CommandButton1)
         KeyOutline::Apply(key);
     mdlQ_Tape::InitSpeech({grpQ_Tape, cmdTapeBack, cmdTapeNext, cmdTapeStop, cmdTapeSet, this, &m_settings});
+    // Once the windows are up: without an audio device every sound is skipped silently,
+    // so the console says once why nothing is heard.
+    QTimer::singleShot(0, this, [this] {
+        if (!mdlSndAPI::AudioAvailable())
+            grpQ_Tape->setToolTip(NoAudioText);
+    });
 }
 
 // --- ConsoleLink -------------------------------------------------------------------

@@ -66,6 +66,7 @@ private slots:
     void wheelChosenByKeySounds();
     void optionsDialogOverTheConsole_data();
     void optionsDialogOverTheConsole();
+    void consoleSaysWhenNoAudio();
 };
 
 void tst_consolecontrols::slidersStartAtTheStripDefaults()
@@ -354,6 +355,19 @@ void tst_consolecontrols::optionsDialogOverTheConsole()
         QVERIFY(shown.right() >= std::min(console.center().x(), screen.right()));
         QVERIFY(shown.intersects(console));
     }
+}
+
+void tst_consolecontrols::consoleSaysWhenNoAudio()
+{
+    // Run twice by CTest: with the dummy audio device, and with a driver SDL does not
+    // have ("none"), where no device opens and every sound is skipped.
+    Console c;
+    QCoreApplication::processEvents();
+    const bool audio = mdlSndAPI::AudioAvailable();
+    if (qEnvironmentVariable("SDL_AUDIODRIVER") == QLatin1String("none"))
+        QVERIFY(!audio);
+    const QString tip = c.control<QWidget>("grpQ_Tape")->toolTip();
+    QCOMPARE(tip.contains(QStringLiteral("音声出力装置を開けない")), !audio);
 }
 
 RUVANO_TEST(tst_consolecontrols)
