@@ -4,6 +4,7 @@
 #include "app/BoardMenu.h"
 #include "app/BoardView.h"
 #include "app/EditorLauncher.h"
+#include "base/WindowPlace.h"
 #include "options/frmOption.h"
 #include "options/mdlIniIo.h"
 #include "panel/Form1.h"
@@ -39,6 +40,10 @@ Startup::Startup(const QString& settingsFile, const CommandLine& commandLine, co
     m_boardMenu = std::make_unique<BoardMenu>(*m_view, *m_board);
     m_boardMenu->addCommand(QStringLiteral("運賃データを編集..."), [this] { editRouteOnBoard(); });
     m_view->start(commandLine.zoom, commandLine.fullScreen);
+    // A place saved on a screen that is gone, or dragged off, would bring a window
+    // back out of sight (the board at its zoom).
+    WindowPlace::bringOntoScreen(*m_board);
+    WindowPlace::bringOntoScreen(*m_console);
     m_board->show();
     m_afterFirstFrame = std::make_unique<AfterFirstFrame>(std::vector<QWidget*>{m_board.get(), m_console.get()},
                                                           [this] { runDeferredWork(); });

@@ -170,6 +170,17 @@ private:
     void chooseFile(QLineEdit* target, const QByteArray& filter, const QString& title);
     void chooseFolder(int i);
     void openFolder(int i);
+
+    // The path boxes, each with its page, sound sub-page (or -1) and name (frmOptionPaths.cpp).
+    struct PathField {
+        QLineEdit* box;
+        int page;
+        int soundPage;
+        QString name;
+    };
+    std::vector<PathField> pathFields() const;
+    // False, with a message naming the box, when a path has no code-page-932 form.
+    bool typedPathsFit();
     void choosePlugin();
     void clearPlugin();
     void chooseDate();

@@ -3,6 +3,7 @@
 #include "options/frmOption.h"
 
 #include "base/Cp932.h"
+#include "base/MessageBox.h"
 #include "companion/LVP4Res.h"
 #include "options/ChooserFilters.h"
 #include "options/ColorButton.h"
@@ -54,10 +55,16 @@ void frmOption::chooseFolder(int i)
         Text2[i]->setText(folder);
 }
 
-// Whatever the file manager makes of the path, nothing is reported.
+// The file manager reports nothing back; only when none could be started at all is
+// that said, rather than the button doing nothing. An empty folder setting opens nothing.
 void frmOption::openFolder(int i)
 {
-    QDesktopServices::openUrl(QUrl::fromLocalFile(m_settings.Text2[i]));
+    const QString folder = m_settings.Text2[i];
+    if (folder.isEmpty() || QDesktopServices::openUrl(QUrl::fromLocalFile(folder)))
+        return;
+    MessageBox::show(this,
+                     QStringLiteral("フォルダーを開くファイルマネージャーが見つかりません。\n%1").arg(folder),
+                     MessageBox::Buttons::Ok, MessageBox::Icon::Warning);
 }
 
 void frmOption::GetBtnColor(ColorButton* button)

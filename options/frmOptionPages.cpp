@@ -24,6 +24,7 @@
 namespace {
 
 constexpr OleColor Face = RGB(192, 192, 192);
+constexpr OleColor DisabledText = RGB(128, 128, 128);
 constexpr OleColor NoteBar = RGB(255, 255, 0);
 constexpr int ColourButtonWidth = 60;
 constexpr int ColourButtonHeight = 24;
@@ -111,6 +112,11 @@ void frmOption::buildWindow()
     QPalette face = palette();
     face.setColor(QPalette::Window, toQColor(Face));
     face.setColor(QPalette::Button, toQColor(Face));
+    // Disabled text stays readable on the grey face: dark grey, with a white etch for
+    // the styles that draw one.
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        face.setColor(QPalette::Disabled, role, toQColor(DisabledText));
+    face.setColor(QPalette::Disabled, QPalette::Light, Qt::white);
     setPalette(face);
     setAutoFillBackground(true);
 
@@ -144,6 +150,8 @@ void frmOption::buildWindow()
     Command4->setMinimumWidth(90);
     Command4->setDefault(true);
     connect(Command4, &QPushButton::clicked, this, [this] {
+        if (!typedPathsFit())
+            return;
         SetProp();
         hide();
     });

@@ -8,6 +8,7 @@
 #include "panel/Q_Degit.h"
 #include "stopname/ChimeiCtl_A.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QCloseEvent>
 #include <QMouseEvent>
@@ -176,6 +177,17 @@ const QImage& Form1::picture() const
 void Form1::setControlPanel(QWidget* console)
 {
     m_console = console;
+    // A click anywhere on the board, its cells and labels included, brings back a
+    // minimised console.
+    for (QWidget* child : findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+        restoreConsole();
+    return QWidget::eventFilter(watched, event);
 }
 
 void Form1::setLabelsForeColor(OleColor color)
@@ -336,29 +348,62 @@ void Form1::mousePressEvent(QMouseEvent* event)
 {
     if (m_scaler->isScaled() && m_scaler->forwardMouse(event))
         return;
+    if (event->button() != Qt::LeftButton)
+        return;
+    restoreConsole();
     // Presses on the cells, labels and strip belong to them; only the background drags.
-    if (event->button() != Qt::LeftButton || boardChildAt(event->position()) != nullptr)
+    if (boardChildAt(event->position()) != nullptr)
         return;
-    QWindow* handle = windowHandle();
-    if (handle && handle->startSystemMove())
-        return;
-    m_dragOffset = event->globalPosition().toPoint() - pos();
+    m_pressAt = event->globalPosition().toPoint();
+    m_dragOffset.reset();
 }
 
 void Form1::mouseMoveEvent(QMouseEvent* event)
 {
     if (m_scaler->isScaled() && m_scaler->forwardMouse(event))
         return;
-    if (m_dragOffset && (event->buttons() & Qt::LeftButton))
-        move(event->globalPosition().toPoint() - *m_dragOffset);
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    const QPoint at = event->globalPosition().toPoint();
+    if (m_dragOffset) {
+        move(at - *m_dragOffset);
+        return;
+    }
+    if (!m_pressAt || (at - *m_pressAt).manhattanLength() < QApplication::startDragDistance())
+        return;
+    // Only a press that moves becomes a drag: a window manager handed the move on a
+    // mere tap would keep the board on the pointer after the button is already up.
+    // Where windows may place themselves the board follows the pointer on its own, so
+    // the point taken hold of stays exactly under it; elsewhere (Wayland) only the
+    // window manager can move it.
+    const QPoint pressAt = *m_pressAt;
+    m_pressAt.reset();
+    QWindow* handle = windowHandle();
+    if (handle && QGuiApplication::platformName().startsWith(QLatin1String("wayland")) && handle->startSystemMove())
+        return;
+    m_dragOffset = pressAt - pos();
+    move(at - *m_dragOffset);
 }
 
 void Form1::mouseReleaseEvent(QMouseEvent* event)
 {
     if (m_scaler->isScaled() && m_scaler->forwardMouse(event))
         return;
-    if (event->button() == Qt::LeftButton)
-        m_dragOffset.reset();
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_pressAt.reset();
+    m_dragOffset.reset();
+}
+
+void Form1::restoreConsole()
+{
+    // The console has no task-bar entry, nor has the board: a click on the board is the
+    // way back to a console that was minimised.
+    if (m_console && m_console->isMinimized()) {
+        m_console->showNormal();
+        m_console->raise();
+        m_console->activateWindow();
+    }
 }
 
 void Form1::mouseDoubleClickEvent(QMouseEvent* event)

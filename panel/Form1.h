@@ -79,6 +79,7 @@ signals:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -93,6 +94,7 @@ private:
     void applyOutline();
     // The face's child under a window point (none on the face's background).
     QWidget* boardChildAt(QPointF windowPoint) const;
+    void restoreConsole();
 
     BoardSurface* m_surface = nullptr;
     BoardScaler* m_scaler = nullptr;
@@ -101,6 +103,9 @@ private:
     bool m_rounded = false;
     QPoint m_normalPos;       // where the window stands outside full screen
     QPointer<QWidget> m_console;
+    // Where the left button went down on the background, until the press moves far
+    // enough to become a drag.
+    std::optional<QPoint> m_pressAt;
     // Where the mouse took hold of the window, while it is dragged by hand (when the
     // window manager does not move windows itself).
     std::optional<QPoint> m_dragOffset;

@@ -63,7 +63,12 @@ void DigitWheel::wheelEvent(QWheelEvent* event)
 void DigitWheel::keyPressEvent(QKeyEvent* event)
 {
     if (!isTurnKey(event)) {
+        // Typing a digit, Home, End and the page keys choose a digit too, and sound as
+        // a click does when the choice changes.
+        const QString before = SelectedText();
         QListWidget::keyPressEvent(event);
+        if (SelectedText() != before)
+            emit Click();
         return;
     }
     turn(event->key() == Qt::Key_Down ? 1 : -1);

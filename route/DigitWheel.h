@@ -13,7 +13,7 @@ public:
     QString SelectedText() const;
 
 signals:
-    // The user clicked an item or turned the wheel.
+    // The user clicked an item, turned the wheel or chose a digit from the keyboard.
     void Click();
 
 protected:

@@ -4,6 +4,7 @@
 #include "base/MessageBox.h"
 #include "base/ProgramInfo.h"
 #include "base/Units.h"
+#include "base/WindowPlace.h"
 #include "companion/LVP4Res.h"
 #include "settings/OptionSettings.h"
 #include "options/SettingsFile.h"
@@ -12,6 +13,7 @@
 #include "panel/Backlight.h"
 #include "panel/Form1.h"
 #include "panel/Q_Degit.h"
+#include "route/ConsoleKeys.h"
 #include "route/DataIo.h"
 #include "route/DigitWheel.h"
 #include "route/KeyOutline.h"
@@ -32,17 +34,22 @@
 #include <QDate>
 #include <QFrame>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
 constexpr int KeyCount = 12;
 const QString SteppingChannel = QStringLiteral("S2");
+const QString NoAudioText =
+    QStringLiteral("音声出力装置を開けないため、サウンドと音声合成放送は鳴りません。");
 } // namespace
 
 frmCtl::frmCtl(Form1& board, OptionSettings& settings, QWidget* parent)
@@ -81,6 +88,8 @@ void frmCtl::connectHandlers()
         connect(list, &DigitWheel::Click, this, &frmCtl::List3_Click);
     for (QFrame* pane : Frame1)
         pane->installEventFilter(this);
+    for (QWidget* control : findChildren<QWidget*>())
+        control->installEventFilter(this);
     for (int i = 0; i < 2; ++i) {
         connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
         connect(Command2[i], &QPushButton::clicked, this, [this, i] { Command2_Click(i); });
@@ -105,6 +114,12 @@ void frmCtl::Form_Load()
     for (QPushButton* key : CommandButton1)
         KeyOutline::Apply(key);
     mdlQ_Tape::InitSpeech({grpQ_Tape, cmdTapeBack, cmdTapeNext, cmdTapeStop, cmdTapeSet, this, &m_settings});
+    // Once the windows are up: without an audio device every sound is skipped silently,
+    // so the console says once why nothing is heard.
+    QTimer::singleShot(0, this, [this] {
+        if (!mdlSndAPI::AudioAvailable())
+            grpQ_Tape->setToolTip(NoAudioText);
+    });
 }
 
 // --- ConsoleLink -------------------------------------------------------------------
@@ -121,8 +136,11 @@ void frmCtl::Option4_Click(int index)
 
 void frmCtl::GetCtrlDataInfo(CtrlDataInfo& info) const
 {
-    info.Left = Units::pixelsToTwips(pos().x());
-    info.Top = Units::pixelsToTwips(pos().y());
+    // The console's own place: where it stands folded in, not where a fold-out at the
+    // screen edge has pushed it for now.
+    const QPoint anchor = WindowPlace::framePosition(*this) + QPoint(m_foldOutShift, 0);
+    info.Left = Units::pixelsToTwips(anchor.x());
+    info.Top = Units::pixelsToTwips(anchor.y());
     info.HScroll1_0 = HScroll1[0]->value();
     info.HScroll1_1 = HScroll1[1]->value();
     info.EntryPaneIndex = m_route.EntryPaneIndex;
@@ -132,7 +150,8 @@ void frmCtl::GetCtrlDataInfo(CtrlDataInfo& info) const
 
 void frmCtl::SetCtrlDataInfo(const CtrlDataInfo& info)
 {
-    move(Units::twipsToPixels(info.Left), Units::twipsToPixels(info.Top));
+    m_foldOutShift = 0;
+    WindowPlace::moveFrameTo(*this, QPoint(Units::twipsToPixels(info.Left), Units::twipsToPixels(info.Top)));
     const std::int32_t values[] = {info.HScroll1_0, info.HScroll1_1};
     for (int i = 0; i < 2; ++i) {
         const std::int16_t value = std::int16_t(values[i]);
@@ -142,6 +161,7 @@ void frmCtl::SetCtrlDataInfo(const CtrlDataInfo& info)
     }
     m_route.EntryPaneIndex = info.EntryPaneIndex;
     Check4->setChecked(info.Check4 != 0);
+    m_refitFoldOut = Check4->isChecked() && WindowPlace::frameUnknown(*this);
     Check2->setChecked(info.Check2 != 0);
     Frame1_DblClick(m_route.EntryPaneIndex);
 }
@@ -251,17 +271,36 @@ void frmCtl::Check4_Click(bool on)
 
 void frmCtl::keepOnScreen(bool foldedOut)
 {
+    placeFolded(foldedOut, WindowPlace::framePosition(*this) + QPoint(m_foldOutShift, 0));
+}
+
+void frmCtl::placeFolded(bool foldedOut, const QPoint& anchor)
+{
     // Folding out at the screen's right edge grows the window to the left instead, and
     // folding in gives that distance back, so the preview is never out of sight.
-    if (!foldedOut) {
-        move(x() + m_foldOutShift, y());
-        m_foldOutShift = 0;
-        return;
+    m_foldOutShift = 0;
+    if (foldedOut) {
+        const QRect screenArea = screen()->geometry();
+        // The width folded out, whatever size the window manager last reported.
+        const int outerWidth = Units::twipsToPixels(FoldedOutWidthTwips) + frameGeometry().width() - width();
+        const int overflow = anchor.x() + outerWidth - 1 - screenArea.right();
+        m_foldOutShift = std::clamp(overflow, 0, std::max(0, anchor.x() - screenArea.left()));
     }
-    const QRect screenArea = screen()->geometry();
-    const int overflow = frameGeometry().right() - screenArea.right();
-    m_foldOutShift = std::clamp(overflow, 0, std::max(0, x() - screenArea.left()));
-    move(x() - m_foldOutShift, y());
+    m_placedAt = anchor - QPoint(m_foldOutShift, 0);
+    WindowPlace::moveFrameTo(*this, m_placedAt);
+}
+
+void frmCtl::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    // A window manager's frame is known only once it has framed the window; a preview
+    // restored folded out before that is fitted again with the real frame, from the
+    // place asked for rather than wherever the manager shows the window meanwhile.
+    if (!m_refitFoldOut || WindowPlace::frameUnknown(*this))
+        return;
+    m_refitFoldOut = false;
+    if (Check4->isChecked())
+        placeFolded(true, m_placedAt + QPoint(m_foldOutShift, 0));
 }
 
 void frmCtl::Command4_Click()
@@ -270,6 +309,9 @@ void frmCtl::Command4_Click()
         return;
     m_board.setEnabled(false);
     setEnabled(false);
+    // Over the console that opened it, rather than wherever a position left over from
+    // its last showing or the top-left corner would put it (over the board).
+    WindowPlace::centreOver(*m_options, *this);
     m_options->exec();
     m_board.setEnabled(true);
     setEnabled(true);
@@ -307,6 +349,12 @@ void frmCtl::MnuHideCopy_Click()
 
 bool frmCtl::eventFilter(QObject* watched, QEvent* event)
 {
+    // A focused control keeps the keys it uses itself; the shortcuts get the rest.
+    if (event->type() == QEvent::ShortcutOverride && watched->isWidgetType() &&
+        ConsoleKeys::OwnedByControl(*static_cast<QWidget*>(watched), *static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::MouseButtonDblClick) {
         for (int i = 0; i < 2; ++i) {
             if (watched == Frame1[i]) {

@@ -98,6 +98,7 @@ protected:
     // The exit question, for a close request on this window or on the board.
     void askToExit();
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     // The client area as laid out, and its width with the preview folded out.
@@ -146,6 +147,7 @@ private:
     void Shutdown();
     void setWindowWidthTwips(int twips);
     void keepOnScreen(bool foldedOut);
+    void placeFolded(bool foldedOut, const QPoint& anchor);
 
     Form1& m_board;
     OptionSettings& m_settings;
@@ -155,5 +157,7 @@ private:
     RouteSetting m_route;
     CommandQueue m_commands;
     QButtonGroup* m_backlight = nullptr;
-    int m_foldOutShift = 0;
+    int m_foldOutShift = 0;  // how far a fold-out at the screen edge moved the window left
+    bool m_refitFoldOut = false; // a fold-out restored before the window had its frame
+    QPoint m_placedAt;       // where the last fold-out or fold-in put the window
 };

@@ -3,8 +3,10 @@
 
 #include "base/Fonts.h"
 #include "route/ConsoleLook.h"
+#include "route/DescendingScrollBar.h"
 #include "route/DigitWheel.h"
 #include "route/PreviewBox.h"
+#include "stopname/ChimeiProperties.h"
 #include "route/ConsoleButton.h"
 
 #include <QAction>
@@ -13,12 +15,10 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
-#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QShortcut>
 
 using ConsoleLook::Face;
 using ConsoleLook::PaintButton;
@@ -235,21 +235,21 @@ void frmCtl::buildSliderFrame()
     Frame6 = placed(blackFrame(this), "Frame6", Twips(3450, 780, 1725, 1410));
     static const char* captions[] = {"ｽｸﾛｰﾙ速度", "ｽｸﾛｰﾙ間隔"};
     static constexpr int ranges[][2] = {{1, 2000}, {0, 3000}};
+    // The sliders start at the strip's own speed and wait, so what they show is what runs.
+    const int starts[] = {ChimeiProperties::DefaultSpeed, ChimeiProperties::DefaultScrollStartWait};
     static constexpr int tops[][2] = {{10, 27}, {41, 60}};
     for (int i = 0; i < 2; ++i) {
         Label3[i] = placed(label(QString::fromUtf8(captions[i]), Frame6, White, uiFont()), indexed("Label3", i),
                            QRect(7, tops[i][0], 62, 16));
-        Label1[i] = placed(label(QString::number(ranges[i][0]), Frame6, White, uiFont()), indexed("Label1", i),
+        Label1[i] = placed(label(QString::number(starts[i]), Frame6, White, uiFont()), indexed("Label1", i),
                            QRect(70, tops[i][0], 38, 16));
         Label1[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         // The left end is the largest value, the right end the smallest.
-        HScroll1[i] = placed(new QScrollBar(Qt::Horizontal, Frame6), indexed("HScroll1", i), QRect(7, tops[i][1], 101, 14));
+        HScroll1[i] = placed(new DescendingScrollBar(Frame6), indexed("HScroll1", i), QRect(7, tops[i][1], 101, 14));
         HScroll1[i]->setRange(ranges[i][0], ranges[i][1]);
-        HScroll1[i]->setInvertedAppearance(true);
-        HScroll1[i]->setInvertedControls(true);
         HScroll1[i]->setSingleStep(1);
         HScroll1[i]->setPageStep(100);
-        HScroll1[i]->setValue(ranges[i][0]);
+        HScroll1[i]->setValue(starts[i]);
     }
     Check2 = placed(new QCheckBox(QStringLiteral("深夜料金"), Frame6), "Check2", Twips(105, 1125, 1515, 270));
     PaintWindow(Check2, DarkBlue, LightYellow);
@@ -271,30 +271,4 @@ void frmCtl::buildPreviewPart()
     MnuHide->setObjectName("MnuHide");
     MnuHideCopy = MnuHide->addAction(QStringLiteral("コピー(&C)"));
     MnuHideCopy->setObjectName("MnuHideCopy");
-}
-
-void frmCtl::buildShortcuts()
-{
-    struct Binding {
-        QPushButton* button;
-        QList<QKeySequence> keys;
-    };
-    const Binding bindings[] = {
-        {Command2[1], {Qt::Key_Space, Qt::Key_Right, Qt::Key_PageDown}},
-        {Command2[0], {Qt::Key_Left, Qt::Key_PageUp}},
-        {Check1, {Qt::Key_Delete, Qt::Key_F2}},
-        {cmdTapeNext, {Qt::Key_N, Qt::Key_Down}},
-        {cmdTapeBack, {Qt::Key_B, Qt::Key_Up}},
-        {cmdTapeStop, {Qt::Key_Escape}},
-    };
-    for (const Binding& b : bindings) {
-        QStringList names;
-        for (const QKeySequence& key : b.keys) {
-            auto* shortcut = new QShortcut(key, this);
-            // click() does nothing on a button that is disabled, or inside a disabled group.
-            connect(shortcut, &QShortcut::activated, b.button, &QPushButton::click);
-            names << key.toString(QKeySequence::NativeText);
-        }
-        b.button->setToolTip(b.button->text() + QStringLiteral("（") + names.join(QStringLiteral(" / ")) + QStringLiteral("）"));
-    }
 }

@@ -54,6 +54,11 @@ void CloseAllSounds()
         channel.close();
 }
 
+bool AudioAvailable()
+{
+    return AudioDevice::ensureOpen();
+}
+
 QString OpenSoundFile(const QString& channel)
 {
     const SoundChannel* target = channelNamed(channel);

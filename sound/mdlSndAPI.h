@@ -14,6 +14,9 @@ void CloseAllSounds();
 // What is open on a channel: the file of its last sound (empty when closed), and
 // whether that sound is still playing.
 QString OpenSoundFile(const QString& channel);
+
+// Whether sounds can be heard: the audio device opens (now, if no sound has needed it yet).
+bool AudioAvailable();
 bool IsSoundPlaying(const QString& channel);
 
 } // namespace mdlSndAPI

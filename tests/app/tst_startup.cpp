@@ -11,6 +11,7 @@
 #include "route/frmCtl.h"
 
 #include <QCheckBox>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QFileInfo>
 #include <QLabel>
@@ -26,6 +27,7 @@ private slots:
     void cleanup();
     void firstStartWithoutSettings();
     void exitSavesAndNextStartRestores();
+    void placesOffScreenComeBack();
 
 private:
     QTemporaryDir m_dir;
@@ -99,6 +101,26 @@ void tst_startup::exitSavesAndNextStartRestores()
     QCOMPARE(console.FrontPane(), 0);
     QCOMPARE(program.board().pos(), QPoint(33, 44));
     QCOMPARE(m_boxes.size(), std::size_t(1)); // loading showed nothing
+}
+
+void tst_startup::placesOffScreenComeBack()
+{
+    // Windows dragged off, or left on a monitor that is gone: saved there, they come
+    // back on the screen instead of out of sight.
+    {
+        Startup program(settingsPath());
+        frmCtl& console = program.console();
+        console.setEndProgram([] {});
+        console.move(-3000, 200);
+        program.board().move(5000, 7000);
+        console.close();
+    }
+    Startup program(settingsPath());
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    QVERIFY(screen.contains(program.console().frameGeometry()));
+    QVERIFY(screen.contains(program.board().frameGeometry()));
+    QCOMPARE(program.console().pos(), QPoint(screen.left(), 200));
+    QCOMPARE(program.board().frameGeometry().bottomRight(), screen.bottomRight());
 }
 
 RUVANO_TEST(tst_startup)

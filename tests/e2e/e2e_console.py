@@ -2,9 +2,12 @@
 """Runs the real program in a temporary folder under the X server of xvfb-run: sets
 route 12 section 1 on the keypad with real clicks, checks the lamp test and the fares
 on screen, steps forward, answers the exit question with Yes and reads the settings
-file the program wrote.
+file the program wrote; then starts it three times more and checks that both windows
+come back exactly where they were, also after the preview was folded out at the
+screen's right edge.
 
-Arguments: the program, the companion library, the data folder to copy beside them."""
+Arguments: the program, the companion library, the data folder to copy beside them,
+and optionally "--wm openbox" to run everything under that window manager."""
 import ctypes
 import os
 import shutil
@@ -64,9 +67,56 @@ def window(name):
 
 
 def geometry(wid):
-    out = xdotool("getwindowgeometry", "--shell", wid)
-    values = dict(line.split("=") for line in out.splitlines())
-    return int(values["X"]), int(values["Y"]), int(values["WIDTH"]), int(values["HEIGHT"])
+    """The client area on the screen: left, top, width, height (without any frame)."""
+    out = subprocess.run(["xwininfo", "-id", wid], capture_output=True, text=True).stdout
+    values = {}
+    for line in out.splitlines():
+        key, _, value = line.strip().partition(":")
+        values[key] = value.strip()
+    return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
+            int(values["Width"]), int(values["Height"]))
+
+
+def frame_extents(wid):
+    """The frame a window manager put round the window (_NET_FRAME_EXTENTS: left,
+    right, top, bottom); none without a window manager."""
+    out = subprocess.run(["xprop", "-id", wid, "_NET_FRAME_EXTENTS"], capture_output=True, text=True).stdout
+    if "=" not in out:
+        return 0, 0, 0, 0
+    return tuple(int(v) for v in out.split("=")[1].split(","))
+
+
+def outer_corner(wid):
+    """The top-left corner of the window with its frame."""
+    x, y, _, _ = geometry(wid)
+    left, _, top, _ = frame_extents(wid)
+    return x - left, y - top
+
+
+def settled_geometry(wid):
+    """The client area once it has stopped moving (a window manager may still be
+    placing the window when it first appears)."""
+    last = [None]
+
+    def same_twice():
+        time.sleep(0.2)
+        now = geometry(wid)
+        stable = now == last[0]
+        last[0] = now
+        return now if stable else None
+    return wait_for("window {} to settle".format(wid), same_twice)
+
+
+def start_window_manager(name):
+    """Starts the window manager on the display and waits until it owns the screen."""
+    manager = subprocess.Popen([name], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def owns_screen():
+        out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
+                             capture_output=True, text=True).stdout
+        return "window id" in out
+    wait_for(name + " to own the screen", owns_screen)
+    return manager
 
 
 class Shot:
@@ -158,13 +208,24 @@ def read_console_record(path):
     return record, len(data) - text_bytes
 
 
+MANAGED = False
+
+
 def main():
+    global MANAGED
     program, library, data = sys.argv[1:4]
+    manager = None
+    if sys.argv[4:6] and sys.argv[4] == "--wm":
+        manager = start_window_manager(sys.argv[5])
+        MANAGED = True
     root = tempfile.mkdtemp(prefix="ruvano-e2e-")
     try:
         run(root, program, library, data)
     finally:
         shutil.rmtree(root, ignore_errors=True)
+        if manager:
+            manager.terminate()
+            manager.wait()
     print("PASS")
 
 
@@ -178,18 +239,105 @@ def run(root, program, library, data):
     shutil.copytree(data, os.path.join(prog_dir, "data"))
     fare_route(os.path.join(work, "12.hy3"))
 
+    places = session(prog_dir, work, lambda proc: drive(proc, prog_dir))
+    restarts(prog_dir, work, places)
+
+
+def session(prog_dir, work, body):
     proc = subprocess.Popen([os.path.join(prog_dir, "ruvano")], cwd=work)
     try:
-        drive(proc, prog_dir)
+        return body(proc)
     finally:
         if proc.poll() is None:
             proc.kill()
 
 
+def answer_exit(proc, console):
+    send_close(console)
+    box = window(QUESTION)
+    xdotool("windowfocus", "--sync", box)
+    xdotool("key", "Return")
+    try:
+        code = proc.wait(timeout=15)
+    except subprocess.TimeoutExpired:
+        fail("the program did not end after Yes")
+    if code != 0:
+        fail("exit code {}".format(code))
+
+
+def restarts(prog_dir, work, places):
+    """Three more runs: each brings both windows back where the last one left them.
+    The second folds the preview out at the screen's right edge and ends so; the
+    third folds it in again, which gives the console back its corner."""
+    console_place, board_place = places
+    fold = (340, 13)  # ">>" / "<<"
+
+    def check(name, got, expected):
+        if got != expected:
+            fail("{} at {} after a restart, expected {}".format(name, got, expected))
+
+    def one_run(proc, n):
+        console = window(CONSOLE)
+        board = window(BOARD)
+        got = settled_geometry(console)
+        check("board", settled_geometry(board), board_place)
+        if n == 1:
+            check("console", got, console_place)
+            xdotool("mousemove", got[0] + fold[0], got[1] + fold[1], "click", "1")
+            opened = wait_for("the preview to fold out",
+                              lambda: (lambda g: g if g[2] > console_place[2] else None)(geometry(console)))
+            if opened[0] + opened[2] + frame_extents(console)[1] != SCREEN_W:
+                fail("the folded-out console does not end at the screen edge: {}".format(opened))
+            places.append(settled_geometry(console))
+        elif n == 2:
+            check("folded-out console", got, places[2])
+            xdotool("mousemove", got[0] + fold[0], got[1] + fold[1], "click", "1")
+            wait_for("the preview to fold in",
+                     lambda: (lambda g: g if g[2] == console_place[2] else None)(geometry(console)))
+            check("folded-in console", settled_geometry(console), console_place)
+        else:
+            check("console", got, console_place)
+        answer_exit(proc, console)
+
+    places = list(places)
+    for n in range(1, 4):
+        session(prog_dir, work, lambda proc: one_run(proc, n))
+
+
+def viewable(wid):
+    out = subprocess.run(["xwininfo", "-id", wid], capture_output=True, text=True).stdout
+    return "IsViewable" in out
+
+
+def board_mouse(board, console):
+    """A tap on the board's background leaves the board where it is; a drag moves it
+    with the pointer; under a window manager a click on the board brings back a
+    minimised console."""
+    bx, by, _, _ = settled_geometry(board)
+    spot = (bx + 8, by + 120)  # the picture's frame, left of the strip
+    xdotool("mousemove", *spot, "mousedown", "1", "mouseup", "1")
+    xdotool("mousemove", spot[0] + 150, spot[1] + 100)
+    time.sleep(0.5)
+    if geometry(board)[:2] != (bx, by):
+        fail("a tap made the board follow the pointer: {}".format(geometry(board)))
+    xdotool("mousemove", *spot, "mousedown", "1")
+    for step in range(1, 6):
+        xdotool("mousemove", spot[0] + 10 * step, spot[1] + 8 * step)
+        time.sleep(0.05)
+    xdotool("mouseup", "1")
+    moved = wait_for("the board to follow the drag",
+                     lambda: (lambda g: g if g[:2] == (bx + 50, by + 40) else None)(geometry(board)))
+    if MANAGED:
+        xdotool("windowminimize", console)
+        wait_for("the console to be minimised", lambda: not viewable(console))
+        xdotool("mousemove", moved[0] + 8, moved[1] + 120, "click", "1")
+        wait_for("a click on the board to bring the console back", lambda: viewable(console))
+
+
 def drive(proc, prog_dir):
     console = window(CONSOLE)
-    window(BOARD)
-    cx, cy, cw, ch = geometry(console)
+    board = window(BOARD)
+    cx, cy, cw, ch = settled_geometry(console)
     if (cx + cw, cy + ch) != (SCREEN_W, SCREEN_H):
         fail("console not at the bottom-right corner: {}".format((cx, cy, cw, ch)))
 
@@ -216,16 +364,10 @@ def drive(proc, prog_dir):
     if step.region(strip) == lamp.region(strip):
         fail("the strip still shows the lamp-test text")
 
-    send_close(console)
-    box = window(QUESTION)
-    xdotool("windowfocus", "--sync", box)
-    xdotool("key", "Return")
-    try:
-        code = proc.wait(timeout=15)
-    except subprocess.TimeoutExpired:
-        fail("the program did not end after Yes")
-    if code != 0:
-        fail("exit code {}".format(code))
+    board_mouse(board, console)
+    board_place = settled_geometry(board)
+    frame_left, frame_top = outer_corner(console)
+    answer_exit(proc, console)
 
     settings = os.path.join(prog_dir, "ruvano.in4")
     if not os.path.exists(settings):
@@ -233,9 +375,11 @@ def drive(proc, prog_dir):
     record, fixed = read_console_record(settings)
     if fixed != 478:
         fail("settings file has {} fixed bytes".format(fixed))
-    expected = [0, 1, 0, 0, 0, cx * 15, cy * 15]
+    # The saved place is the window's outer corner, its frame included.
+    expected = [0, 5, 1500, 0, 0, frame_left * 15, frame_top * 15]
     if record != expected:
         fail("console record {} != {}".format(record, expected))
+    return (cx, cy, cw, ch), board_place
 
 
 if __name__ == "__main__":

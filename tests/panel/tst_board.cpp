@@ -285,6 +285,58 @@ private slots:
         QTest::mouseRelease(target, b, {}, local + QPoint(50, 20));
         QCOMPARE(form.pos(), moves ? QPoint(90, 50) : QPoint(40, 30));
     }
+
+    void clickWithoutMotionIsNoDrag_data()
+    {
+        QTest::addColumn<QPoint>("motion");
+        QTest::newRow("tap") << QPoint(0, 0);
+        QTest::newRow("a pixel of jitter") << QPoint(1, 1);
+        QTest::newRow("just short of a drag") << QPoint(QApplication::startDragDistance() - 1, 0);
+    }
+    void clickWithoutMotionIsNoDrag()
+    {
+        // A press that does not move is a click: the board does not take to the pointer,
+        // during the press or after it.
+        QFETCH(QPoint, motion);
+        Form1 form;
+        form.move(40, 30);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        const QPoint at(10, 10);
+        QTest::mousePress(&form, Qt::LeftButton, {}, at);
+        QMouseEvent jitter(QEvent::MouseMove, QPointF(at + motion), QPointF(form.mapToGlobal(at + motion)),
+                           Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(&form, &jitter);
+        QCOMPARE(form.pos(), QPoint(40, 30));
+        QTest::mouseRelease(&form, Qt::LeftButton, {}, at + motion);
+        QMouseEvent after(QEvent::MouseMove, QPointF(at + QPoint(80, 60)), QPointF(form.mapToGlobal(at + QPoint(80, 60))),
+                          Qt::NoButton, Qt::NoButton, {});
+        QApplication::sendEvent(&form, &after);
+        QCOMPARE(form.pos(), QPoint(40, 30));
+    }
+
+    void clickRestoresAMinimisedConsole_data()
+    {
+        QTest::addColumn<QPoint>("at");
+        QTest::newRow("on the background") << QPoint(10, 10);
+        QTest::newRow("on a cell") << QPoint(140, 55);
+        QTest::newRow("on the strip") << QPoint(45, 100);
+    }
+    void clickRestoresAMinimisedConsole()
+    {
+        QFETCH(QPoint, at);
+        Form1 form;
+        QWidget console;
+        form.setControlPanel(&console);
+        form.show();
+        console.show();
+        console.showMinimized();
+        QTRY_VERIFY(console.isMinimized());
+        QWidget* target = form.childAt(at) ? form.childAt(at) : &form;
+        QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(&form, at));
+        QTRY_VERIFY(!console.isMinimized());
+        QVERIFY(console.isVisible());
+    }
 };
 
 RUVANO_TEST(TestBoard)

@@ -36,6 +36,7 @@ private slots:
     void keysHaveRoundedOutlines();
     void slidersDriveTheStrip();
     void foldOut();
+    void foldedOutSavesTheFoldedInPlace();
     void ctrlDataInfoRoundTrip();
     void refusedSliderValue();
     void previewMenuAndCopy();
@@ -87,9 +88,10 @@ void tst_consolewindow::startState()
     QCOMPARE(c.board.windowTitle(), QStringLiteral("ルヴァノ - 型番:") + ProgramInfo::programName());
     QVERIFY(c.control("Option4(0)")->isChecked());
     QCOMPARE(c.console.BacklightIndex(), 0);
-    QCOMPARE(c.control<QLabel>("Label1(0)")->text(), QString("1"));
-    QCOMPARE(c.control<QLabel>("Label1(1)")->text(), QString("0"));
-    QCOMPARE(c.control<QScrollBar>("HScroll1(0)")->value(), 1);
+    // The sliders start at the strip's own speed and wait.
+    QCOMPARE(c.control<QLabel>("Label1(0)")->text(), QString("5"));
+    QCOMPARE(c.control<QLabel>("Label1(1)")->text(), QString("1500"));
+    QCOMPARE(c.control<QScrollBar>("HScroll1(0)")->value(), 5);
     for (const char* name : {"Command2(0)", "Command2(1)", "Check1"})
         QVERIFY(!c.control(name)->isEnabled());
     // The window is black and the data-forward button yellow.
@@ -156,6 +158,35 @@ void tst_consolewindow::foldOut()
     fold->click();
     QCOMPARE(c.console.frameGeometry().right(), screen.right());
     fold->click();
+    QCOMPARE(c.console.pos(), corner);
+}
+
+void tst_consolewindow::foldedOutSavesTheFoldedInPlace()
+{
+    // Folded out at the bottom-right corner, the console is pushed left for now; its
+    // own place stays the corner, and that is what is saved and comes back.
+    CtrlDataInfo info;
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QPoint corner(screen.right() + 1 - 353, screen.bottom() + 1 - 173);
+    QPoint shown;
+    {
+        Console c;
+        c.console.move(corner);
+        c.control("Check4")->click();
+        shown = c.console.pos();
+        QVERIFY(shown.x() < corner.x());
+        c.console.GetCtrlDataInfo(info);
+    }
+    QCOMPARE(info.Left, corner.x() * 15);
+    QCOMPARE(info.Top, corner.y() * 15);
+
+    Console c;
+    c.console.SetCtrlDataInfo(info);
+    QCOMPARE(c.console.pos(), shown);
+    CtrlDataInfo again;
+    c.console.GetCtrlDataInfo(again);
+    QCOMPARE(again.Left, info.Left);
+    c.control("Check4")->click();
     QCOMPARE(c.console.pos(), corner);
 }
 
