@@ -68,16 +68,19 @@ int main(int argc, char** argv)
         return 0;
     }
 
+    // The board's face holds the picture and every cell: repainting the window itself
+    // would leave its opaque face alone.
+    QWidget* face = board.findChild<QWidget*>(QStringLiteral("BoardSurface"));
     int stop = 0;
     const Bench::Series series = Bench::alternate(
         Bench::quick(argc, argv) ? 200 : 1000,
         [&] {
             return Bench::timeMs([&] {
                 showStop(board, ++stop);
-                board.repaint();
+                face->repaint();
             });
         },
-        [&] { return Bench::timeMs([&] { board.repaint(); }); });
+        [&] { return Bench::timeMs([&] { face->repaint(); }); });
     const Bench::Stats work = Bench::statsOf(series.work);
     const Bench::Stats limit = Bench::statsOf(series.limit);
     Bench::reportRatio("board repaint: 40 new fares on the board", "new fares, window repainted", work,

@@ -4,8 +4,8 @@
 // of the same board window with nothing changed: the cost of putting its pixels on the
 // screen.
 #include "BenchRatio.h"
+#include "SteppingRoute.h"
 
-#include "base/Cp932.h"
 #include "base/Fonts.h"
 #include "settings/OptionSettings.h"
 #include "options/frmOption.h"
@@ -15,42 +15,14 @@
 #include "route/frmCtl.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QtEndian>
 #include <cstdio>
 
 namespace {
 
-constexpr int Sections = 45;
 constexpr double TargetRatio = 2.0;
-
-void appendInt16(QByteArray& bytes, qint16 value)
-{
-    char le[2];
-    qToLittleEndian(value, le);
-    bytes.append(le, 2);
-}
-
-void writeRoute(const QString& path)
-{
-    QByteArray bytes;
-    appendInt16(bytes, Sections);
-    for (int r = 1; r <= Sections; ++r) {
-        const QByteArray name = Cp932::fromUnicode(r % 2 ? QStringLiteral("駅前バスターミナル%1").arg(r)
-                                                         : QStringLiteral("本町%1").arg(r));
-        appendInt16(bytes, qint16(name.size()));
-        bytes.append(name);
-        appendInt16(bytes, qint16(r));
-        for (int k = 1; k <= 150; ++k)
-            appendInt16(bytes, qint16(k <= r ? 150 + 10 * (r - k) : 0));
-    }
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-}
 
 } // namespace
 
@@ -59,7 +31,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     Fonts::registerFaces();
     QTemporaryDir dir;
-    writeRoute(dir.filePath(QStringLiteral("12.hy3")));
+    writeSteppingRoute(dir.filePath(QStringLiteral("12.hy3")));
 
     OptionSettings settings;
     settings.Text2 = {dir.path(), dir.path()};
@@ -76,6 +48,9 @@ int main(int argc, char** argv)
         console.CommandButton1[std::size_t(k)]->click();
     console.Command1[1]->click();
 
+    // The board's face holds the picture and every cell: repainting the window itself
+    // would leave its opaque face alone.
+    QWidget* face = board.findChild<QWidget*>(QStringLiteral("BoardSurface"));
     int direction = 1;
     const auto step = [&] {
         if (DataIo::CurrentRow == DataIo::RowCount - 1)
@@ -88,7 +63,7 @@ int main(int argc, char** argv)
         });
     };
     const Bench::Series series = Bench::alternate(Bench::quick(argc, argv) ? 200 : 1000, step,
-                                                  [&] { return Bench::timeMs([&] { board.repaint(); }); });
+                                                  [&] { return Bench::timeMs([&] { face->repaint(); }); });
     const Bench::Stats work = Bench::statsOf(series.work);
     const Bench::Stats limit = Bench::statsOf(series.limit);
     Bench::reportRatio("step latency: a data step on a 45-section route, p99", "click to board and strip repainted",

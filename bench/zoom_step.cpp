@@ -5,8 +5,8 @@
 //
 //   bench_zoom_step [--quick]
 #include "BenchRatio.h"
+#include "SteppingRoute.h"
 
-#include "base/Cp932.h"
 #include "base/Fonts.h"
 #include "settings/OptionSettings.h"
 #include "options/frmOption.h"
@@ -16,43 +16,15 @@
 #include "route/frmCtl.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QtEndian>
 
 namespace {
 
-constexpr int Sections = 45;
 constexpr double TargetP99Ms = 2.0;
 constexpr double TargetRatio = 3.0;
 constexpr int BlockSteps = 25;
 constexpr int WarmUpSteps = 3;
-
-void appendInt16(QByteArray& bytes, qint16 value)
-{
-    char le[2];
-    qToLittleEndian(value, le);
-    bytes.append(le, 2);
-}
-
-void writeRoute(const QString& path)
-{
-    QByteArray bytes;
-    appendInt16(bytes, Sections);
-    for (int r = 1; r <= Sections; ++r) {
-        const QByteArray name = Cp932::fromUnicode(r % 2 ? QStringLiteral("駅前バスターミナル%1").arg(r)
-                                                         : QStringLiteral("本町%1").arg(r));
-        appendInt16(bytes, qint16(name.size()));
-        bytes.append(name);
-        appendInt16(bytes, qint16(r));
-        for (int k = 1; k <= 150; ++k)
-            appendInt16(bytes, qint16(k <= r ? 150 + 10 * (r - k) : 0));
-    }
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly))
-        file.write(bytes);
-}
 
 // Counts the board window's paints, to check that each timed step reached it.
 class PaintCounter : public QObject {
@@ -76,7 +48,7 @@ int main(int argc, char** argv)
     Fonts::registerFaces();
     const int blocks = Bench::quick(argc, argv) ? 6 : 40;
     QTemporaryDir dir;
-    writeRoute(dir.filePath(QStringLiteral("12.hy3")));
+    writeSteppingRoute(dir.filePath(QStringLiteral("12.hy3")));
 
     OptionSettings settings;
     settings.Text2 = {dir.path(), dir.path()};

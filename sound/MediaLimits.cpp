@@ -21,23 +21,23 @@ struct WaveFormat {
 
 bool readChunkHead(QFile& file, QByteArray& tag, quint32& size)
 {
-    const QByteArray head = file.read(8);
-    if (head.size() != 8)
+    char head[8];
+    if (file.read(head, sizeof head) != qint64(sizeof head))
         return false;
-    tag = head.left(4);
-    size = qFromLittleEndian<quint32>(head.constData() + 4);
+    tag = QByteArray(head, 4);
+    size = qFromLittleEndian<quint32>(head + 4);
     return true;
 }
 
 std::optional<WaveFormat> readFormat(QFile& file, quint32 size)
 {
-    const QByteArray fmt = file.read(qMin<quint32>(size, 16));
-    if (fmt.size() < 16)
+    char fmt[16];
+    if (size < sizeof fmt || file.read(fmt, sizeof fmt) != qint64(sizeof fmt))
         return std::nullopt;
     WaveFormat format;
-    format.channels = qFromLittleEndian<quint16>(fmt.constData() + 2);
-    format.rate = qFromLittleEndian<quint32>(fmt.constData() + 4);
-    format.bits = qFromLittleEndian<quint16>(fmt.constData() + 14);
+    format.channels = qFromLittleEndian<quint16>(fmt + 2);
+    format.rate = qFromLittleEndian<quint32>(fmt + 4);
+    format.bits = qFromLittleEndian<quint16>(fmt + 14);
     return format;
 }
 
