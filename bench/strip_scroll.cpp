@@ -1,16 +1,14 @@
 // A fourteen-cell stop name scrolling for ten seconds at the default speed in a real
 // window: how much of one core the strip costs, and how fast its canvas really moves.
+#include "StripBench.h"
 #include "base/Fonts.h"
-#include "stopname/ChimeiCtl_A.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
-#include <QVBoxLayout>
 #include <QWidget>
 
 #include <cstdio>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
@@ -18,37 +16,7 @@ namespace {
 constexpr int RunMs = 10000;
 constexpr int SampleMs = 250;
 constexpr double TargetCpuPercent = 3.0;
-constexpr double TargetPixelsPerSecond = 25.0;   // speed 5: 0.025 pixel, 1000 steps a second
-constexpr double TargetRateTolerancePercent = 2.0;
 constexpr double FrameMs = 16.7;
-const QString LongName = QStringLiteral("市役所前駅東口北南西中央病院");
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-struct Sample {
-    double seconds;
-    double top;
-};
-
-// Least-squares slope of the canvas top over time, in pixels per second.
-double slope(const std::vector<Sample>& samples)
-{
-    double st = 0, sy = 0, stt = 0, sty = 0;
-    for (const Sample& s : samples) {
-        st += s.seconds;
-        sy += s.top;
-        stt += s.seconds * s.seconds;
-        sty += s.seconds * s.top;
-    }
-    const double n = double(samples.size());
-    return (n * sty - st * sy) / (n * stt - st * st);
-}
 
 } // namespace
 
@@ -57,11 +25,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     Fonts::registerFaces();
 
+    using namespace StripBench;
     QWidget window;
-    auto* strip = new ChimeiCtl_A(&window);
-    strip->move(32, 25);
-    window.resize(100, 250);
-    window.show();
+    ChimeiCtl_A* strip = showStrip(window);
     // The stand-still before the pass is left out of the rate: the name moves at once.
     strip->setScrollStartWait(0);
 

@@ -5,8 +5,8 @@
 // window's plus the allowance of 1.5 % of a core. Also how fast the canvas really moves
 // against the set rate, and what drawing the LEDs of a new name costs.
 #include "BenchRatio.h"
+#include "StripBench.h"
 #include "base/Fonts.h"
-#include "stopname/ChimeiCtl_A.h"
 #include "stopname/DotLeds.h"
 
 #include <QApplication>
@@ -17,44 +17,13 @@
 
 #include <cstdio>
 #include <limits>
-#include <sys/resource.h>
 #include <vector>
 
 namespace {
 
 constexpr double AllowancePercent = 1.5;
 constexpr double TargetCpuPercent = 3.0;
-constexpr double TargetPixelsPerSecond = 25.0;   // speed 5: 0.025 pixel, 1000 steps a second
-constexpr double TargetRateTolerancePercent = 2.0;
 constexpr int SampleMs = 20;
-const QString LongName = QStringLiteral("市役所前駅東口北南西中央病院");
-
-double cpuSeconds()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-struct Sample {
-    double seconds;
-    double top;
-};
-
-// Least-squares slope of the canvas top over time, in pixels per second.
-double slope(const std::vector<Sample>& samples)
-{
-    double st = 0, sy = 0, stt = 0, sty = 0;
-    for (const Sample& s : samples) {
-        st += s.seconds;
-        sy += s.top;
-        stt += s.seconds * s.seconds;
-        sty += s.seconds * s.top;
-    }
-    const double n = double(samples.size());
-    return (n * sty - st * sy) / (n * stt - st * st);
-}
 
 void runEvents(int ms)
 {
@@ -75,11 +44,9 @@ int main(int argc, char** argv)
     const int slices = quick ? 1 : 3;
     const int sliceMs = quick ? 1500 : 5000;
 
+    using namespace StripBench;
     QWidget window;
-    auto* strip = new ChimeiCtl_A(&window);
-    strip->move(32, 25);
-    window.resize(100, 250);
-    window.show();
+    ChimeiCtl_A* strip = showStrip(window);
     runEvents(500);   // the window is up and painted
 
     // A new name's LEDs are drawn once, at its first paint after SetChimei.

@@ -3,8 +3,8 @@
 // the same size. Also the absolute time against 1 ms, and the first showing, which
 // draws and samples every cell.
 #include "BenchRatio.h"
+#include "StripBench.h"
 #include "base/Fonts.h"
-#include "stopname/ChimeiCtl_A.h"
 #include "stopname/ChimeiLayout.h"
 #include "stopname/DotGlyph.h"
 
@@ -19,7 +19,6 @@ namespace {
 constexpr double TargetRatio = 1.5;
 constexpr double TargetMs = 1.0;
 constexpr int Cells = 14;
-const QString LongName = QStringLiteral("市役所前駅東口北南西中央病院");
 
 } // namespace
 
@@ -30,11 +29,9 @@ int main(int argc, char** argv)
     const bool quick = Bench::quick(argc, argv);
     const int rounds = quick ? 200 : 2000;
 
+    using StripBench::LongName;
     QWidget window;
-    auto* strip = new ChimeiCtl_A(&window);
-    strip->move(32, 25);
-    window.resize(100, 250);
-    window.show();
+    ChimeiCtl_A* strip = StripBench::showStrip(window);
     QApplication::processEvents();
 
     const double firstMs = Bench::timeMs([&] { strip->SetChimei(LongName); });
