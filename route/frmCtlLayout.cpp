@@ -110,7 +110,10 @@ QRect keyRect(int k)
 void frmCtl::buildWindow()
 {
     setWindowTitle(QStringLiteral("集中操作盤"));
-    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    // A title with minimise and close and nothing else: the window has a fixed size
+    // (folding the preview out changes it), so a window manager gets no maximise to offer.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowMinimizeButtonHint
+                   | Qt::WindowCloseButtonHint);
     PaintWindow(this, Black, White);
     setFont(uiFont());
     setWindowWidthTwips(FoldedInWidthTwips);

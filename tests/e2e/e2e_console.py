@@ -4,7 +4,8 @@ route 12 section 1 on the keypad with real clicks, checks the lamp test and the 
 on screen, steps forward, answers the exit question with Yes and reads the settings
 file the program wrote; then starts it three times more and checks that both windows
 come back exactly where they were, also after the preview was folded out at the
-screen's right edge.
+screen's right edge. On the way it reads the console's window properties: minimise
+and close offered, maximise not, folded in or out.
 
 Arguments: the program, the companion library, the data folder to copy beside them,
 and optionally "--wm openbox" to run everything under that window manager."""
@@ -84,6 +85,70 @@ def frame_extents(wid):
     if "=" not in out:
         return 0, 0, 0, 0
     return tuple(int(v) for v in out.split("=")[1].split(","))
+
+
+# _MOTIF_WM_HINTS: its flags field says the functions field is set; in that field
+# "all" turns the meaning of the other bits round (all but these).
+MWM_HINTS_FUNCTIONS = 0x1
+MWM_FUNC_ALL, MWM_FUNC_MINIMIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 0x1, 0x8, 0x10, 0x20
+
+
+def window_properties(wid, *names):
+    """The window's properties as xprop prints them, by name; absent ones left out."""
+    out = subprocess.run(["xprop", "-id", wid, *names], capture_output=True, text=True).stdout
+    found, name = {}, None
+    for line in out.splitlines():
+        if not line.startswith((" ", "\t")):
+            name = line.split("(")[0].split(":")[0]
+            if "not found" in line or "no such atom" in line:
+                name = None
+                continue
+            found[name] = line.partition("=")[2].strip()
+        elif name:
+            found[name] += "\n" + line.strip()
+    return found
+
+
+def mwm_functions(value):
+    """The functions the motif hints offer, as a set of "minimise", "maximise",
+    "close"; every one when the hints do not limit them."""
+    fields = [int(v, 16) for v in value.split(",")]
+    offered = {"minimise", "maximise", "close"}
+    if not fields[0] & MWM_HINTS_FUNCTIONS:
+        return offered
+    bits = {"minimise": MWM_FUNC_MINIMIZE, "maximise": MWM_FUNC_MAXIMIZE, "close": MWM_FUNC_CLOSE}
+    inverted = bool(fields[1] & MWM_FUNC_ALL)
+    return {name for name, bit in bits.items() if bool(fields[1] & bit) != inverted}
+
+
+def check_window_buttons(wid, when):
+    """The console offers minimise and close and no maximise: in its motif hints, in
+    its size hints (a fixed size) and, under a window manager, in the actions the
+    manager allows it."""
+    props = window_properties(wid, "_MOTIF_WM_HINTS", "WM_NORMAL_HINTS", "_NET_WM_ALLOWED_ACTIONS")
+    problems = []
+    if "_MOTIF_WM_HINTS" not in props:
+        problems.append("no motif hints")
+    else:
+        functions = mwm_functions(props["_MOTIF_WM_HINTS"])
+        if "maximise" in functions:
+            problems.append("motif hints offer maximise")
+        if not {"minimise", "close"} <= functions:
+            problems.append("motif hints offer only {}".format(sorted(functions)))
+    hints = props.get("WM_NORMAL_HINTS", "")
+    sizes = [line.partition(":")[2].strip() for line in hints.splitlines()
+             if line.startswith(("program specified minimum size", "program specified maximum size"))]
+    if len(sizes) != 2 or sizes[0] != sizes[1]:
+        problems.append("not a fixed size: {}".format(sizes))
+    if MANAGED:
+        allowed = props.get("_NET_WM_ALLOWED_ACTIONS", "")
+        if "MAXIMIZE" in allowed:
+            problems.append("the window manager allows maximise")
+        for action in ("_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_CLOSE"):
+            if action not in allowed:
+                problems.append("the window manager does not allow " + action)
+    if problems:
+        fail("console {}: {}".format(when, "; ".join(problems)))
 
 
 def outer_corner(wid):
@@ -288,6 +353,7 @@ def restarts(prog_dir, work, places):
                               lambda: (lambda g: g if g[2] > console_place[2] else None)(geometry(console)))
             if opened[0] + opened[2] + frame_extents(console)[1] != SCREEN_W:
                 fail("the folded-out console does not end at the screen edge: {}".format(opened))
+            check_window_buttons(console, "folded out")
             places.append(settled_geometry(console))
         elif n == 2:
             check("folded-out console", got, places[2])
@@ -295,6 +361,7 @@ def restarts(prog_dir, work, places):
             wait_for("the preview to fold in",
                      lambda: (lambda g: g if g[2] == console_place[2] else None)(geometry(console)))
             check("folded-in console", settled_geometry(console), console_place)
+            check_window_buttons(console, "folded in again")
         else:
             check("console", got, console_place)
         answer_exit(proc, console)
@@ -340,6 +407,7 @@ def drive(proc, prog_dir):
     cx, cy, cw, ch = settled_geometry(console)
     if (cx + cw, cy + ch) != (SCREEN_W, SCREEN_H):
         fail("console not at the bottom-right corner: {}".format((cx, cy, cw, ch)))
+    check_window_buttons(console, "as first shown")
 
     def click(x, y):
         xdotool("mousemove", cx + x, cy + y, "click", "1")

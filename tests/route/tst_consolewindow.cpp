@@ -24,6 +24,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 using namespace ConsoleFixture;
 
@@ -36,6 +37,8 @@ private slots:
     void keysHaveRoundedOutlines();
     void slidersDriveTheStrip();
     void foldOut();
+    void noMaximiseFoldedInOrOut_data();
+    void noMaximiseFoldedInOrOut();
     void foldedOutSavesTheFoldedInPlace();
     void ctrlDataInfoRoundTrip();
     void refusedSliderValue();
@@ -159,6 +162,33 @@ void tst_consolewindow::foldOut()
     QCOMPARE(c.console.frameGeometry().right(), screen.right());
     fold->click();
     QCOMPARE(c.console.pos(), corner);
+}
+
+void tst_consolewindow::noMaximiseFoldedInOrOut_data()
+{
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<int>("width");
+    QTest::newRow("as shown") << 0 << 353;
+    QTest::newRow("folded out") << 1 << 594;
+    QTest::newRow("folded in again") << 2 << 353;
+}
+
+// The window manager is offered minimise and close, and a size it cannot change.
+void tst_consolewindow::noMaximiseFoldedInOrOut()
+{
+    QFETCH(int, clicks);
+    QFETCH(int, width);
+    Console c;
+    for (int i = 0; i < clicks; ++i)
+        c.control("Check4")->click();
+    const Qt::WindowFlags flags = c.console.windowFlags();
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QCOMPARE(c.console.minimumSize(), QSize(width, 173));
+    QCOMPARE(c.console.maximumSize(), QSize(width, 173));
+    QCOMPARE(c.console.windowHandle()->minimumSize(), QSize(width, 173));
+    QCOMPARE(c.console.windowHandle()->maximumSize(), QSize(width, 173));
 }
 
 void tst_consolewindow::foldedOutSavesTheFoldedInPlace()
