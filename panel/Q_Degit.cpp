@@ -24,6 +24,11 @@ int windowsMajorVersion()
 
 } // namespace
 
+size_t qHash(const Q_Degit::GlyphKey& key, size_t seed)
+{
+    return qHashMulti(seed, key.font, key.colour, key.ratio, key.character);
+}
+
 Q_Degit::Q_Degit(QWidget* parent)
     : QWidget(parent)
     , m_rendering(renderingSettingFor(windowsMajorVersion()))
@@ -150,6 +155,12 @@ void Q_Degit::setDegitStyle(std::int16_t s)
 void Q_Degit::setValue(const Variant& v)
 {
     m_value = v;
+    // A value that shows the same characters as a picture still drawn from the current
+    // colours, positions and font leaves the picture as it is, and the cell need not be
+    // drawn again (at a zoom, the costly part).
+    if (!m_stale && !m_patternChanged
+        && DegitRules::shownText(m_value, m_zeroMode, m_fillZero, m_shift, m_keta) == m_lit)
+        return;
     Redraw();
 }
 
@@ -248,19 +259,24 @@ void Q_Degit::invalidatePattern() const
 {
     m_pattern = QImage();
     m_scaledPattern = QImage();
+    m_patternChanged = true;
 }
 
 void Q_Degit::fontChanged()
 {
     m_font = segmentFont();
     m_fontAscent = QFontMetrics(m_font).ascent();
+    m_fontKey = m_font.key();
+    m_litWidth = -1;
     invalidatePattern();
 }
 
 void Q_Degit::drawPicture() const
 {
     m_stale = false;
+    m_patternChanged = false;
     m_lit = DegitRules::shownText(m_value, m_zeroMode, m_fillZero, m_shift, m_keta);
+    m_litWidth = -1;
     // Drawn from the frozen text when first shown or read, at the scale shown.
     m_picture = QImage();
 }
@@ -306,7 +322,11 @@ QImage Q_Degit::drawPattern(qreal ratio) const
 
 int Q_Degit::litWidth() const
 {
-    return qRound(QFontMetricsF(m_font).horizontalAdvance(m_lit));
+    // Shaping the text is the dearest part of a repaint; its width is kept until the
+    // frozen text or the font changes.
+    if (m_litWidth < 0)
+        m_litWidth = qRound(QFontMetricsF(m_font).horizontalAdvance(m_lit));
+    return m_litWidth;
 }
 
 // The frozen picture drawn natively at a scale above one: the unlit pattern at that
@@ -331,8 +351,8 @@ void Q_Degit::paintScaled(QPainter& painter, qreal scale) const
 // that lies from the top-left of the character's position.
 const Q_Degit::Glyph& Q_Degit::litGlyph(QChar c, qreal ratio) const
 {
-    static QHash<QString, Glyph> glyphs;
-    const QString key = m_font.key() + QStringLiteral("|%1|%2|%3").arg(m_degitForeColor).arg(ratio).arg(c.unicode());
+    static QHash<GlyphKey, Glyph> glyphs;
+    const GlyphKey key{m_fontKey, m_degitForeColor, ratio, c.unicode()};
     auto found = glyphs.constFind(key);
     if (found != glyphs.constEnd())
         return *found;
