@@ -323,9 +323,19 @@ QImage Q_Degit::drawPattern(qreal ratio) const
 int Q_Degit::litWidth() const
 {
     // Shaping the text is the dearest part of a repaint; its width is kept until the
-    // frozen text or the font changes.
-    if (m_litWidth < 0)
-        m_litWidth = qRound(QFontMetricsF(m_font).horizontalAdvance(m_lit));
+    // frozen text or the font changes, and shared among the cells, which show the same
+    // few texts over and over.
+    if (m_litWidth < 0) {
+        static QHash<std::pair<QString, QString>, int> widths;
+        const std::pair<QString, QString> key{m_fontKey, m_lit};
+        auto found = widths.constFind(key);
+        if (found == widths.constEnd()) {
+            if (widths.size() > 4096)
+                widths.clear();
+            found = widths.insert(key, qRound(QFontMetricsF(m_font).horizontalAdvance(m_lit)));
+        }
+        m_litWidth = *found;
+    }
     return m_litWidth;
 }
 

@@ -49,9 +49,34 @@ Coverage coverage(qreal radius, QPointF fraction)
     return c;
 }
 
+QRgb mixed(QRgb under, QRgb over, int a)
+{
+    const auto mix = [a](int u, int o) { return (u * (255 - a) + o * a + 127) / 255; };
+    return qRgb(mix(qRed(under), qRed(over)), mix(qGreen(under), qGreen(over)), mix(qBlue(under), qBlue(over)));
+}
+
+// The LEDs' colour laid over the background at every coverage, for the pixels no other
+// LED has touched yet (most of them): made again only when the colour changes.
+struct OverBackground {
+    QRgb background = 0;
+    QRgb colour = 0;
+    bool made = false;
+    std::array<QRgb, 256> byCoverage{};
+
+    QRgb at(QRgb over, int a)
+    {
+        if (!made || over != colour) {
+            for (int i = 0; i < 256; ++i)
+                byCoverage[std::size_t(i)] = mixed(background, over, i);
+            colour = over;
+            made = true;
+        }
+        return byCoverage[std::size_t(a)];
+    }
+};
+
 // Lays an LED of a colour onto the picture by its coverage, anchored at a device pixel.
-// (The picture is detached once by the caller; its lines are written in place.)
-void blend(QImage& leds, const Coverage& c, QPoint anchor, QRgb colour)
+void blend(QImage& leds, const Coverage& c, QPoint anchor, QRgb colour, OverBackground& plain)
 {
     auto* pixels = reinterpret_cast<QRgb*>(leds.bits());
     const qsizetype stride = leds.bytesPerLine() / qsizetype(sizeof(QRgb));
@@ -61,10 +86,7 @@ void blend(QImage& leds, const Coverage& c, QPoint anchor, QRgb colour)
         if (x < 0 || x >= leds.width() || y < 0 || y >= leds.height())
             continue;
         QRgb& pixel = pixels[y * stride + x];
-        const int a = p.alpha;
-        const auto mix = [a](int under, int over) { return (under * (255 - a) + over * a + 127) / 255; };
-        pixel = qRgb(mix(qRed(pixel), qRed(colour)), mix(qGreen(pixel), qGreen(colour)),
-                     mix(qBlue(pixel), qBlue(colour)));
+        pixel = pixel == plain.background ? plain.at(colour, p.alpha) : mixed(pixel, colour, p.alpha);
     }
 }
 
@@ -77,6 +99,8 @@ QImage render(const QImage& source, QColor background, qreal scale)
                 QImage::Format_RGB32);
     leds.fill(background);
     const QRgb unlit = background.rgb() & RGB_MASK;
+    OverBackground plain;
+    plain.background = leds.isNull() ? 0 : leds.pixel(0, 0); // the background as filled
     const qreal radius = Diameter / 2 * scale;
 
     // One coverage per rounded centre fraction, drawn once and laid many times.
@@ -99,7 +123,7 @@ QImage render(const QImage& source, QColor background, qreal scale)
             std::optional<Coverage>& found = coverages[std::size_t(key)];
             if (!found)
                 found = coverage(radius, QPointF(fx, fy) / Subpixels);
-            blend(leds, *found, anchor, pixel);
+            blend(leds, *found, anchor, pixel, plain);
         }
     }
     return leds;
