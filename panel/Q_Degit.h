@@ -97,6 +97,8 @@ private:
     void drawCells(QImage& target, QImage& pattern) const;
     QImage drawPattern(qreal ratio) const;
     int litWidth() const;
+    int textWidth(const QString& text) const;
+    QRect changedInk(const QString& text) const;
     // The same picture drawn natively at a scale other than one (zoom, a
     // high-resolution screen).
     void paintScaled(QPainter& painter, qreal scale) const;
