@@ -24,6 +24,11 @@ int windowsMajorVersion()
 
 } // namespace
 
+size_t qHash(const Q_Degit::GlyphKey& key, size_t seed)
+{
+    return qHashMulti(seed, key.font, key.colour, key.ratio, key.character);
+}
+
 Q_Degit::Q_Degit(QWidget* parent)
     : QWidget(parent)
     , m_rendering(renderingSettingFor(windowsMajorVersion()))
@@ -150,7 +155,41 @@ void Q_Degit::setDegitStyle(std::int16_t s)
 void Q_Degit::setValue(const Variant& v)
 {
     m_value = v;
+    // Against a picture still drawn from the current colours, positions and font, only
+    // the characters that change need to reach the screen (at a zoom, drawing the cell
+    // is the costly part); a value that shows the same characters changes nothing.
+    if (!m_stale && !m_patternChanged) {
+        const QString shown = DegitRules::shownText(m_value, m_zeroMode, m_fillZero, m_shift, m_keta);
+        if (shown == m_lit)
+            return;
+        if (const QRect changed = changedInk(shown); !changed.isNull()) {
+            m_stale = true;
+            update(changed);
+            return;
+        }
+    }
     Redraw();
+}
+
+// Where the picture changes when it shows text in place of the frozen text: the ink of
+// the characters that differ, old and new, with a pixel of room for smoothing and
+// rounding at a scale. Null when the characters do not keep their places.
+QRect Q_Degit::changedInk(const QString& text) const
+{
+    if (text.size() != m_lit.size() || textWidth(text) != litWidth())
+        return QRect();
+    const QFontMetricsF metrics(m_font);
+    const qreal advance = sizeClass(m_degitSize).pitch + m_rendering.CharExtra;
+    const qreal left = width() - litWidth();
+    const qreal baseline = -1 + m_fontAscent;
+    QRectF ink;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == m_lit[i])
+            continue;
+        const QPointF at(left + i * advance, baseline);
+        ink |= metrics.boundingRect(text[i]).translated(at) | metrics.boundingRect(m_lit[i]).translated(at);
+    }
+    return ink.toAlignedRect().adjusted(-2, -2, 2, 2) & rect();
 }
 
 void Q_Degit::setFillZero(std::int16_t f)
@@ -248,19 +287,24 @@ void Q_Degit::invalidatePattern() const
 {
     m_pattern = QImage();
     m_scaledPattern = QImage();
+    m_patternChanged = true;
 }
 
 void Q_Degit::fontChanged()
 {
     m_font = segmentFont();
     m_fontAscent = QFontMetrics(m_font).ascent();
+    m_fontKey = m_font.key();
+    m_litWidth = -1;
     invalidatePattern();
 }
 
 void Q_Degit::drawPicture() const
 {
     m_stale = false;
+    m_patternChanged = false;
     m_lit = DegitRules::shownText(m_value, m_zeroMode, m_fillZero, m_shift, m_keta);
+    m_litWidth = -1;
     // Drawn from the frozen text when first shown or read, at the scale shown.
     m_picture = QImage();
 }
@@ -306,7 +350,25 @@ QImage Q_Degit::drawPattern(qreal ratio) const
 
 int Q_Degit::litWidth() const
 {
-    return qRound(QFontMetricsF(m_font).horizontalAdvance(m_lit));
+    // Kept until the frozen text or the font changes.
+    if (m_litWidth < 0)
+        m_litWidth = textWidth(m_lit);
+    return m_litWidth;
+}
+
+int Q_Degit::textWidth(const QString& text) const
+{
+    // Shaping the text is the dearest part of a repaint; the widths are shared among
+    // the cells, which show the same few texts over and over.
+    static QHash<std::pair<QString, QString>, int> widths;
+    const std::pair<QString, QString> key{m_fontKey, text};
+    auto found = widths.constFind(key);
+    if (found == widths.constEnd()) {
+        if (widths.size() > 4096)
+            widths.clear();
+        found = widths.insert(key, qRound(QFontMetricsF(m_font).horizontalAdvance(text)));
+    }
+    return *found;
 }
 
 // The frozen picture drawn natively at a scale above one: the unlit pattern at that
@@ -331,8 +393,8 @@ void Q_Degit::paintScaled(QPainter& painter, qreal scale) const
 // that lies from the top-left of the character's position.
 const Q_Degit::Glyph& Q_Degit::litGlyph(QChar c, qreal ratio) const
 {
-    static QHash<QString, Glyph> glyphs;
-    const QString key = m_font.key() + QStringLiteral("|%1|%2|%3").arg(m_degitForeColor).arg(ratio).arg(c.unicode());
+    static QHash<GlyphKey, Glyph> glyphs;
+    const GlyphKey key{m_fontKey, m_degitForeColor, ratio, c.unicode()};
     auto found = glyphs.constFind(key);
     if (found != glyphs.constEnd())
         return *found;

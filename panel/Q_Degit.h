@@ -97,6 +97,8 @@ private:
     void drawCells(QImage& target, QImage& pattern) const;
     QImage drawPattern(qreal ratio) const;
     int litWidth() const;
+    int textWidth(const QString& text) const;
+    QRect changedInk(const QString& text) const;
     // The same picture drawn natively at a scale other than one (zoom, a
     // high-resolution screen).
     void paintScaled(QPainter& painter, qreal scale) const;
@@ -105,6 +107,15 @@ private:
         QPoint offset;
     };
     const Glyph& litGlyph(QChar c, qreal ratio) const;
+    // What a lit glyph is drawn for: the font, the colour, the scale and the character.
+    struct GlyphKey {
+        QString font;
+        OleColor colour;
+        qreal ratio;
+        char16_t character;
+        bool operator==(const GlyphKey&) const = default;
+    };
+    friend size_t qHash(const GlyphKey& key, size_t seed);
     void fontChanged();
     void invalidatePattern() const;
     void resizeToCells();
@@ -126,9 +137,13 @@ private:
     // The background with the unlit "8" pattern, redrawn only when the colours, the
     // positions or the font change; every repaint starts from a copy of it.
     mutable QImage m_pattern;
+    // Whether the pattern has changed since the kept picture's text was frozen.
+    mutable bool m_patternChanged = false;
     // What the kept picture shows lit, fixed when it was drawn.
     mutable QString m_lit;
+    mutable int m_litWidth = -1; // its width in the font, -1 until measured
     mutable QImage m_scaledPattern;
     QFont m_font;          // segmentFont() for the current face and size
+    QString m_fontKey;     // m_font.key(), which names the font's lit glyphs
     int m_fontAscent = 0;
 };

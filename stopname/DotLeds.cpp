@@ -1,9 +1,11 @@
 #include "stopname/DotLeds.h"
 
-#include <QHash>
 #include <QPainter>
 
+#include <array>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 namespace DotLeds {
 
@@ -13,45 +15,78 @@ namespace {
 // the centres fall on whole or half pixels, which this keeps exact.
 constexpr int Subpixels = 8;
 
-// How much of each device pixel around an LED centre the LED covers, 0..255, with the
-// centre at (half + fraction) in both directions.
-struct Coverage {
-    QImage alpha;   // the LED drawn white on transparent; its alpha is the coverage
-    int half = 0;
+// One device pixel an LED covers: where it lies from the pixel the LED is anchored at,
+// and how much of it the LED covers, 1..255.
+struct Covered {
+    int dx;
+    int dy;
+    int alpha;
 };
+
+// The pixels an LED centred at (anchor + fraction) covers, row by row; those it does
+// not touch are left out, so laying an LED visits only what changes.
+using Coverage = std::vector<Covered>;
 
 Coverage coverage(qreal radius, QPointF fraction)
 {
-    Coverage c;
-    c.half = int(std::ceil(radius)) + 1;
-    c.alpha = QImage(2 * c.half + 1, 2 * c.half + 1, QImage::Format_ARGB32_Premultiplied);
-    c.alpha.fill(Qt::transparent);
-    QPainter painter(&c.alpha);
+    const int half = int(std::ceil(radius)) + 1;
+    // The LED drawn white on transparent; its alpha is the coverage.
+    QImage alpha(2 * half + 1, 2 * half + 1, QImage::Format_ARGB32_Premultiplied);
+    alpha.fill(Qt::transparent);
+    QPainter painter(&alpha);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::white);
-    painter.drawEllipse(QPointF(c.half, c.half) + fraction, radius, radius);
+    painter.drawEllipse(QPointF(half, half) + fraction, radius, radius);
+    painter.end();
+    Coverage c;
+    for (int j = 0; j < alpha.height(); ++j) {
+        const auto* cover = reinterpret_cast<const QRgb*>(alpha.constScanLine(j));
+        for (int i = 0; i < alpha.width(); ++i)
+            if (const int a = qAlpha(cover[i]); a != 0)
+                c.push_back({i - half, j - half, a});
+    }
     return c;
 }
 
-// Lays an LED of a colour onto the picture by its coverage, anchored at a device pixel.
-void blend(QImage& leds, const Coverage& c, QPoint anchor, QRgb colour)
+QRgb mixed(QRgb under, QRgb over, int a)
 {
-    for (int j = 0; j < c.alpha.height(); ++j) {
-        const int y = anchor.y() - c.half + j;
-        if (y < 0 || y >= leds.height())
-            continue;
-        const auto* cover = reinterpret_cast<const QRgb*>(c.alpha.constScanLine(j));
-        auto* line = reinterpret_cast<QRgb*>(leds.scanLine(y));
-        for (int i = 0; i < c.alpha.width(); ++i) {
-            const int x = anchor.x() - c.half + i;
-            const int a = qAlpha(cover[i]);
-            if (a == 0 || x < 0 || x >= leds.width())
-                continue;
-            const auto mix = [a](int under, int over) { return (under * (255 - a) + over * a + 127) / 255; };
-            line[x] = qRgb(mix(qRed(line[x]), qRed(colour)), mix(qGreen(line[x]), qGreen(colour)),
-                           mix(qBlue(line[x]), qBlue(colour)));
+    const auto mix = [a](int u, int o) { return (u * (255 - a) + o * a + 127) / 255; };
+    return qRgb(mix(qRed(under), qRed(over)), mix(qGreen(under), qGreen(over)), mix(qBlue(under), qBlue(over)));
+}
+
+// The LEDs' colour laid over the background at every coverage, for the pixels no other
+// LED has touched yet (most of them): made again only when the colour changes.
+struct OverBackground {
+    QRgb background = 0;
+    QRgb colour = 0;
+    bool made = false;
+    std::array<QRgb, 256> byCoverage{};
+
+    QRgb at(QRgb over, int a)
+    {
+        if (!made || over != colour) {
+            for (int i = 0; i < 256; ++i)
+                byCoverage[std::size_t(i)] = mixed(background, over, i);
+            colour = over;
+            made = true;
         }
+        return byCoverage[std::size_t(a)];
+    }
+};
+
+// Lays an LED of a colour onto the picture by its coverage, anchored at a device pixel.
+void blend(QImage& leds, const Coverage& c, QPoint anchor, QRgb colour, OverBackground& plain)
+{
+    auto* pixels = reinterpret_cast<QRgb*>(leds.bits());
+    const qsizetype stride = leds.bytesPerLine() / qsizetype(sizeof(QRgb));
+    for (const Covered& p : c) {
+        const int x = anchor.x() + p.dx;
+        const int y = anchor.y() + p.dy;
+        if (x < 0 || x >= leds.width() || y < 0 || y >= leds.height())
+            continue;
+        QRgb& pixel = pixels[y * stride + x];
+        pixel = pixel == plain.background ? plain.at(colour, p.alpha) : mixed(pixel, colour, p.alpha);
     }
 }
 
@@ -64,10 +99,12 @@ QImage render(const QImage& source, QColor background, qreal scale)
                 QImage::Format_RGB32);
     leds.fill(background);
     const QRgb unlit = background.rgb() & RGB_MASK;
+    OverBackground plain;
+    plain.background = leds.isNull() ? 0 : leds.pixel(0, 0); // the background as filled
     const qreal radius = Diameter / 2 * scale;
 
     // One coverage per rounded centre fraction, drawn once and laid many times.
-    QHash<int, Coverage> coverages;
+    std::array<std::optional<Coverage>, Subpixels * Subpixels> coverages;
     const auto split = [scale](int at, int& anchor) {
         const int sub = int(std::lround((at + 0.5) * scale * Subpixels));
         anchor = sub / Subpixels;
@@ -83,10 +120,10 @@ QImage render(const QImage& source, QColor background, qreal scale)
             const int fx = split(x, anchor.rx());
             const int fy = split(y, anchor.ry());
             const int key = fx * Subpixels + fy;
-            auto found = coverages.find(key);
-            if (found == coverages.end())
-                found = coverages.insert(key, coverage(radius, QPointF(fx, fy) / Subpixels));
-            blend(leds, *found, anchor, pixel);
+            std::optional<Coverage>& found = coverages[std::size_t(key)];
+            if (!found)
+                found = coverage(radius, QPointF(fx, fy) / Subpixels);
+            blend(leds, *found, anchor, pixel, plain);
         }
     }
     return leds;
