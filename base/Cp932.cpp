@@ -1,5 +1,7 @@
 #include "base/Cp932.h"
 
+#include "base/Cp932Table.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -60,9 +62,8 @@ QString decodeRun(QStringDecoder& decoder, QByteArrayView bytes)
         text += QChar(QChar::ReplacementCharacter);
     return text;
 }
-} // namespace
-
-QString toUnicode(QByteArrayView bytes)
+// Text through the converter, for bytes that the table does not cover.
+QString toUnicodeThroughConverter(QByteArrayView bytes)
 {
     // Opening the converter costs far more than decoding a stop name, so each thread
     // keeps one; it is stateless and reset, so no call sees another's bytes.
@@ -82,6 +83,22 @@ QString toUnicode(QByteArrayView bytes)
         text += QChar(char16_t(static_cast<unsigned char>(bytes[end])));
         start = end + 1;
     }
+}
+
+} // namespace
+
+QString toUnicode(QByteArrayView bytes)
+{
+    QString text;
+    toUnicode(bytes, text);
+    return text;
+}
+
+void toUnicode(QByteArrayView bytes, QString& text)
+{
+    // Well-formed text, the usual case, needs no converter call.
+    if (!decodeByTable(bytes, text))
+        text = toUnicodeThroughConverter(bytes);
 }
 
 QByteArray fromUnicode(const QString& text)
