@@ -127,19 +127,20 @@ bool DecodeTable::decode(QByteArrayView bytes, QString& text) const
     text.resize(bytes.size());
     char16_t* const begin = reinterpret_cast<char16_t*>(text.data());
     char16_t* out = begin;
-    while (in < end) {
+    // While two bytes are left, a lead byte always has its trail byte.
+    const auto* const last = end - 1;
+    while (in < last) {
         const int row = m_pairRow[*in];
-        char16_t c;
-        if (row < 0)
-            c = m_single[*in++];
-        else if (end - in >= 2) {
-            c = m_pair[std::size_t(row + in[1])];
-            in += 2;
-        } else
-            return false;
+        const char16_t c = row < 0 ? m_single[*in] : m_pair[std::size_t(row + in[1])];
         if (c == NoEntry)
             return false;
+        in += row < 0 ? 1 : 2;
         *out++ = c;
+    }
+    if (in == last) {
+        if (m_pairRow[*in] >= 0 || m_single[*in] == NoEntry)
+            return false;
+        *out++ = m_single[*in];
     }
     text.resize(out - begin);
     return true;
