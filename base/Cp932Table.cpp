@@ -1,7 +1,6 @@
 #include "base/Cp932Table.h"
 
 #include <QByteArray>
-#include <QList>
 #include <QStringDecoder>
 #include <array>
 
@@ -90,27 +89,33 @@ void DecodeTable::fillSingles()
 // piece per pair. When it does not, the pairs stay out of the table.
 void DecodeTable::fillPairs()
 {
-    QByteArray units;
+    constexpr int TrailCount = 0xFC - 0x40 + 1 - 1; // 0x40..0xFC without 0x7F
+    QByteArray units(qsizetype(LeadCount) * TrailCount * 3, Qt::Uninitialized);
+    char* unit = units.data();
     for (int lead = 0x81; lead <= 0xFC; ++lead) {
         if (!isLeadByte(static_cast<unsigned char>(lead)))
             continue;
         for (int trail = 0x40; trail <= 0xFC; ++trail) {
             if (trail == 0x7F)
                 continue;
-            units += char(lead);
-            units += char(trail);
-            units += '\n';
+            *unit++ = char(lead);
+            *unit++ = char(trail);
+            *unit++ = '\n';
         }
     }
     QStringDecoder decoder = newDecoder();
     const QString text = decoder.decode(units);
-    const QList<QStringView> pieces = QStringView(text).split(u'\n');
-    if (pieces.size() != units.size() / 3 + 1)
+    if (text.count(u'\n') != units.size() / 3)
         return;
-    for (qsizetype i = 0; i + 1 < pieces.size(); ++i) {
-        const auto lead = static_cast<unsigned char>(units[3 * i]);
-        const auto trail = static_cast<unsigned char>(units[3 * i + 1]);
-        m_pair[std::size_t(leadIndex(lead) * 256 + trail)] = onlyCharacter(pieces[i]);
+    const QChar* piece = text.constData();
+    for (qsizetype i = 0; i < units.size(); i += 3) {
+        const QChar* stop = piece;
+        while (*stop != u'\n')
+            ++stop;
+        const auto lead = static_cast<unsigned char>(units[i]);
+        const auto trail = static_cast<unsigned char>(units[i + 1]);
+        m_pair[std::size_t(m_pairRow[lead] + trail)] = onlyCharacter(QStringView(piece, stop));
+        piece = stop + 1;
     }
 }
 
