@@ -12,20 +12,9 @@ namespace {
 // produces this noncharacter.
 constexpr char16_t NoEntry = 0xFFFF;
 
-bool isLeadByte(unsigned char b)
-{
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 int leadIndex(unsigned char lead)
 {
     return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + (0x9F - 0x81 + 1);
-}
-
-// The control bytes that bypass the converter and stay the characters of their value.
-bool isRemappedControl(unsigned char b)
-{
-    return b == 0x1A || b == 0x1C || b == 0x7F;
 }
 
 // The one character the converter gives for a unit, or NoEntry when it gives anything
@@ -61,8 +50,10 @@ private:
 
 DecodeTable::DecodeTable()
 {
-    for (int b = 0; b < 256; ++b)
-        m_pairRow[std::size_t(b)] = isLeadByte(static_cast<unsigned char>(b)) ? leadIndex(static_cast<unsigned char>(b)) * 256 : -1;
+    for (int b = 0; b < 256; ++b) {
+        const auto byte = static_cast<unsigned char>(b);
+        m_pairRow[std::size_t(b)] = isLeadByte(byte) ? leadIndex(byte) * 256 : -1;
+    }
     m_single.fill(NoEntry);
     m_pair.fill(NoEntry);
     fillSingles();

@@ -140,7 +140,8 @@ bool LoadFareFile(const QString& fareFolder, const QString& routeFileStem, std::
     // straight into the table.
     const FareFile::FileBytes file = FareFile::readFileBytes(path);
     const FareFile::Checked checked = file.failure ? FareFile::Checked{} : FareFile::checkRecords(file.bytes);
-    if (const auto refusal = refusalOf(file.failure ? *file.failure : checked.result, checked.complete, path, section)) {
+    const FareFile::ReadResult& found = file.failure ? *file.failure : checked.result;
+    if (const auto refusal = refusalOf(found, checked.complete, path, section)) {
         MessageBox::show(nullptr, *refusal);
         return false;
     }
