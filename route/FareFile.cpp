@@ -130,6 +130,21 @@ Problem nameProblem(const FareRow& row, int record)
     return Problem{};
 }
 
+// The refusal of a path that is missing, lies in a missing folder or is not a regular
+// file; nothing for a regular file.
+std::optional<ReadResult> missingOrSpecial(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        if (!QFileInfo(info.absolutePath()).isDir())
+            return failed(Failure::FolderMissing, QStringLiteral("フォルダーが見つかりません。"));
+        return failed(Failure::FileMissing, QStringLiteral("ファイルがありません。"));
+    }
+    if (!info.isFile())
+        return failed(Failure::NotRegularFile, QStringLiteral("通常のファイルではありません。"));
+    return std::nullopt;
+}
+
 // Writes one little-endian value at out and moves out past it.
 void put(char*& out, std::int16_t value)
 {
@@ -185,14 +200,6 @@ ReadResult read(QByteArrayView bytes)
 
 FileBytes readFileBytes(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        if (!QFileInfo(info.absolutePath()).isDir())
-            return {{}, failed(Failure::FolderMissing, QStringLiteral("フォルダーが見つかりません。"))};
-        return {{}, failed(Failure::FileMissing, QStringLiteral("ファイルがありません。"))};
-    }
-    if (!info.isFile())
-        return {{}, failed(Failure::NotRegularFile, QStringLiteral("通常のファイルではありません。"))};
     QFile file(path);
     QString why;
     const auto unreadable = [&file, &why] {
@@ -200,10 +207,13 @@ FileBytes readFileBytes(const QString& path)
         result.failure->systemError = why.isEmpty() ? file.errorString() : why;
         return result;
     };
-    // Checked again on the open descriptor: a FIFO swapped in after the check above
-    // must not block the read.
-    if (!RegularFile::openForReading(file, QIODevice::Unbuffered, &why))
+    // Only a regular file is opened (checked on the path and again on the descriptor, so
+    // a FIFO never blocks the read); why another is refused is asked only then.
+    if (!RegularFile::openForReading(file, QIODevice::Unbuffered, &why)) {
+        if (std::optional<ReadResult> refusal = missingOrSpecial(path))
+            return {{}, std::move(*refusal)};
         return unreadable();
+    }
     why.clear();
     QByteArray bytes = file.read(2);
     if (file.error() != QFileDevice::NoError)
