@@ -1,16 +1,13 @@
 #include "base/Cp932.h"
 
+#include "base/Cp932Table.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 namespace Cp932 {
 
 namespace {
-bool isLeadByte(unsigned char b)
-{
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-
 // True when the last byte is a lead byte without its trail byte.
 bool endsInLoneLeadByte(QByteArrayView bytes)
 {
@@ -20,16 +17,9 @@ bool endsInLoneLeadByte(QByteArrayView bytes)
     return i > bytes.size();
 }
 
-// The converter's table moves the control characters 0x1A, 0x1C and 0x7F around
-// (0x1C becomes U+007F, 0x7F U+001A, and back); in code page 932 they are the ASCII
-// characters of the same value, so they bypass the converter both ways.
-bool isRemappedControl(char16_t c)
-{
-    return c == 0x1A || c == 0x1C || c == 0x7F;
-}
-
-// Encodes text that holds none of those control characters. A character without a
-// code-page-932 form becomes '?' (the converter's own substitute is a two-byte code).
+// Encodes text that holds none of the control characters isRemappedControl names. A
+// character without a code-page-932 form becomes '?' (the converter's own substitute is
+// a two-byte code).
 // The converter's error flag survives resetState(), so each check gets a new one.
 QByteArray encodeRun(QStringView text)
 {
@@ -48,8 +38,8 @@ QByteArray encodeRun(QStringView text)
     return bytes;
 }
 
-// Decodes bytes that hold none of those control bytes. The decoder marks every byte
-// it cannot decode with U+001A; those marks become U+FFFD.
+// Decodes bytes that hold none of the control bytes isRemappedControl names. The decoder
+// marks every byte it cannot decode with U+001A; those marks become U+FFFD.
 QString decodeRun(QStringDecoder& decoder, QByteArrayView bytes)
 {
     QString text = decoder.decode(bytes);
@@ -60,9 +50,8 @@ QString decodeRun(QStringDecoder& decoder, QByteArrayView bytes)
         text += QChar(QChar::ReplacementCharacter);
     return text;
 }
-} // namespace
-
-QString toUnicode(QByteArrayView bytes)
+// Text through the converter, for bytes that the table does not cover.
+QString toUnicodeThroughConverter(QByteArrayView bytes)
 {
     // Opening the converter costs far more than decoding a stop name, so each thread
     // keeps one; it is stateless and reset, so no call sees another's bytes.
@@ -82,6 +71,22 @@ QString toUnicode(QByteArrayView bytes)
         text += QChar(char16_t(static_cast<unsigned char>(bytes[end])));
         start = end + 1;
     }
+}
+
+} // namespace
+
+QString toUnicode(QByteArrayView bytes)
+{
+    QString text;
+    toUnicode(bytes, text);
+    return text;
+}
+
+void toUnicode(QByteArrayView bytes, QString& text)
+{
+    // Well-formed text, the usual case, needs no converter call.
+    if (!decodeByTable(bytes, text))
+        text = toUnicodeThroughConverter(bytes);
 }
 
 QByteArray fromUnicode(const QString& text)

@@ -10,6 +10,9 @@ namespace Cp932 {
 
 // Bytes that do not form a valid character become U+FFFD; never fails.
 QString toUnicode(QByteArrayView bytes);
+// The same text written into text, which keeps its storage when that is large enough
+// and not shared.
+void toUnicode(QByteArrayView bytes, QString& text);
 
 // Characters without a code-page-932 form become '?'.
 QByteArray fromUnicode(const QString& text);

@@ -8,7 +8,6 @@
 #include <limits>
 #include <optional>
 #include <stdexcept>
-#include <vector>
 
 namespace DataIo {
 
@@ -75,8 +74,10 @@ std::optional<QString> checkCount(std::int16_t count, std::int16_t section)
 }
 
 // The message that refuses a read, in the order the load checks: the file, its count
-// against the section, then its records. Nothing when the rows may be stored.
-std::optional<QString> refusalOf(const FareFile::ReadResult& file, const QString& path, std::int16_t section)
+// against the section, then its records, of which complete were whole. Nothing when the
+// rows may be stored.
+std::optional<QString> refusalOf(const FareFile::ReadResult& file, int complete, const QString& path,
+                                 std::int16_t section)
 {
     using Failure = FareFile::ReadResult::Failure;
     switch (file.failure) {
@@ -94,15 +95,17 @@ std::optional<QString> refusalOf(const FareFile::ReadResult& file, const QString
     if (const auto refusal = checkCount(file.count, section))
         return refusal;
     if (file.failure == Failure::Truncated)
-        return truncatedText(int(file.rows.size()), file.count);
+        return truncatedText(complete, file.count);
     return std::nullopt;
 }
 
-// Moves the records into rows 1..N; every row after them is left empty.
-void storeRows(std::vector<FareRow>& rows)
+// Decodes the records into rows 1..N; every row after them, and the unused row 0, is
+// left empty. Rows 1..N are overwritten whole, so only the others need clearing.
+void storeRows(QByteArrayView bytes, int count)
 {
-    ClearFareTable();
-    std::move(rows.begin(), rows.end(), FareTable.begin() + 1);
+    FareTable[0] = FareRow{};
+    FareFile::decodeRecords(bytes, count, FareTable.data() + 1);
+    std::fill(FareTable.begin() + 1 + count, FareTable.end(), FareRow{});
 }
 
 } // namespace
@@ -133,15 +136,19 @@ void SetFareField(int row, int field, const std::variant<QString, std::int16_t>&
 bool LoadFareFile(const QString& fareFolder, const QString& routeFileStem, std::int16_t section)
 {
     const QString path = FarePath(fareFolder, routeFileStem);
-    FareFile::ReadResult file = FareFile::readFile(path);
-    if (const auto refusal = refusalOf(file, path, section)) {
+    // The file is checked whole before a row changes; its records are then decoded
+    // straight into the table.
+    const FareFile::FileBytes file = FareFile::readFileBytes(path);
+    const FareFile::Checked checked = file.failure ? FareFile::Checked{} : FareFile::checkRecords(file.bytes);
+    const FareFile::ReadResult& found = file.failure ? *file.failure : checked.result;
+    if (const auto refusal = refusalOf(found, checked.complete, path, section)) {
         MessageBox::show(nullptr, *refusal);
         return false;
     }
-    storeRows(file.rows);
+    storeRows(file.bytes, checked.complete);
     // The count and the position change together with the table, so stepping never
     // reaches rows that a refused file did not fill.
-    RowCount = std::int16_t(file.rows.size());
+    RowCount = std::int16_t(checked.complete);
     CurrentRow = std::int16_t(section - 1);
     return true;
 }

@@ -40,6 +40,13 @@ public:
         return value;
     }
 
+    // count values into out, in one copy where the machine is little-endian.
+    void takeInt16s(std::int16_t* out, qsizetype count)
+    {
+        qFromLittleEndian<qint16>(m_bytes.data() + m_pos, count, out);
+        m_pos += 2 * count;
+    }
+
     QByteArrayView takeBytes(qsizetype size)
     {
         const QByteArrayView part = m_bytes.sliced(m_pos, size);
@@ -52,19 +59,25 @@ private:
     qsizetype m_pos = 0;
 };
 
-// Decodes one record; false when the bytes end before the record is complete.
-bool readRecord(RecordReader& reader, FareRow& row)
+// Moves past one record; false when the bytes end before the record is complete.
+bool skipRecord(RecordReader& reader)
 {
     if (!reader.has(2))
         return false;
     const auto nameLength = reader.take<quint16>();
     if (!reader.has(nameLength + FixedRecordBytes - 2))
         return false;
-    row.StopName = Cp932::toUnicode(reader.takeBytes(nameLength));
-    row.TicketNumber = reader.take<qint16>();
-    for (int k = 1; k <= ColumnCount; ++k)
-        row.Columns[std::size_t(k)] = reader.take<qint16>();
+    reader.takeBytes(nameLength + FixedRecordBytes - 2);
     return true;
+}
+
+// Decodes one record that skipRecord has found complete.
+void decodeRecord(RecordReader& reader, FareRow& row)
+{
+    const auto nameLength = reader.take<quint16>();
+    Cp932::toUnicode(reader.takeBytes(nameLength), row.StopName);
+    row.TicketNumber = reader.take<qint16>();
+    reader.takeInt16s(row.Columns.data() + 1, ColumnCount);
 }
 
 // The refusal of a count that cannot be read on, or nothing when it can.
@@ -117,43 +130,9 @@ Problem nameProblem(const FareRow& row, int record)
     return Problem{};
 }
 
-// Writes one little-endian value at out and moves out past it.
-void put(char*& out, std::int16_t value)
-{
-    qToLittleEndian(value, out);
-    out += 2;
-}
-
-} // namespace
-
-ReadResult read(QByteArrayView bytes)
-{
-    if (bytes.size() < 2)
-        return failed(Failure::Empty, QStringLiteral("データの数がありません(2バイト未満のファイルです)。"), 0, 0);
-    const auto count = qFromLittleEndian<qint16>(bytes.data());
-    if (std::optional<ReadResult> refusal = refusedCount(count))
-        return std::move(*refusal);
-    ReadResult result;
-    result.count = count;
-    result.rows.reserve(std::size_t(count));
-    RecordReader reader(bytes.sliced(2));
-    for (int r = 1; r <= count; ++r) {
-        const qint64 start = 2 + reader.pos();
-        FareRow row;
-        if (!readRecord(reader, row)) {
-            result.failure = Failure::Truncated;
-            result.error = Problem{QStringLiteral("データが途中で終わっています(%1区間のうち%2区間目が不完全です)。")
-                                       .arg(count)
-                                       .arg(r),
-                                   r, start};
-            return result;
-        }
-        result.rows.push_back(std::move(row));
-    }
-    return result;
-}
-
-ReadResult readFile(const QString& path)
+// The refusal of a path that is missing, lies in a missing folder or is not a regular
+// file; nothing for a regular file.
+std::optional<ReadResult> missingOrSpecial(const QString& path)
 {
     const QFileInfo info(path);
     if (!info.exists()) {
@@ -163,17 +142,78 @@ ReadResult readFile(const QString& path)
     }
     if (!info.isFile())
         return failed(Failure::NotRegularFile, QStringLiteral("通常のファイルではありません。"));
+    return std::nullopt;
+}
+
+// Writes one little-endian value at out and moves out past it.
+void put(char*& out, std::int16_t value)
+{
+    qToLittleEndian(value, out);
+    out += 2;
+}
+
+} // namespace
+
+Checked checkRecords(QByteArrayView bytes)
+{
+    Checked checked;
+    if (bytes.size() < 2) {
+        checked.result = failed(Failure::Empty, QStringLiteral("データの数がありません(2バイト未満のファイルです)。"), 0, 0);
+        return checked;
+    }
+    const auto count = qFromLittleEndian<qint16>(bytes.data());
+    if (std::optional<ReadResult> refusal = refusedCount(count)) {
+        checked.result = std::move(*refusal);
+        return checked;
+    }
+    checked.result.count = count;
+    RecordReader reader(bytes.sliced(2));
+    for (int r = 1; r <= count; ++r) {
+        const qint64 start = 2 + reader.pos();
+        if (!skipRecord(reader)) {
+            checked.result.failure = Failure::Truncated;
+            checked.result.error = Problem{QStringLiteral("データが途中で終わっています(%1区間のうち%2区間目が不完全です)。")
+                                               .arg(count)
+                                               .arg(r),
+                                           r, start};
+            return checked;
+        }
+        checked.complete = r;
+    }
+    return checked;
+}
+
+void decodeRecords(QByteArrayView bytes, int count, FareRow* rows)
+{
+    RecordReader reader(bytes.sliced(2));
+    for (int r = 0; r < count; ++r)
+        decodeRecord(reader, rows[r]);
+}
+
+ReadResult read(QByteArrayView bytes)
+{
+    Checked checked = checkRecords(bytes);
+    checked.result.rows.resize(std::size_t(checked.complete));
+    decodeRecords(bytes, checked.complete, checked.result.rows.data());
+    return std::move(checked.result);
+}
+
+FileBytes readFileBytes(const QString& path)
+{
     QFile file(path);
     QString why;
     const auto unreadable = [&file, &why] {
-        ReadResult result = failed(Failure::Unreadable, QStringLiteral("ファイルを読み込めません。"));
-        result.systemError = why.isEmpty() ? file.errorString() : why;
+        FileBytes result{{}, failed(Failure::Unreadable, QStringLiteral("ファイルを読み込めません。"))};
+        result.failure->systemError = why.isEmpty() ? file.errorString() : why;
         return result;
     };
-    // Checked again on the open descriptor: a FIFO swapped in after the check above
-    // must not block the read.
-    if (!RegularFile::openForReading(file, QIODevice::Unbuffered, &why))
+    // Only a regular file is opened (checked on the path and again on the descriptor, so
+    // a FIFO never blocks the read); why another is refused is asked only then.
+    if (!RegularFile::openForReading(file, QIODevice::Unbuffered, &why)) {
+        if (std::optional<ReadResult> refusal = missingOrSpecial(path))
+            return {{}, std::move(*refusal)};
         return unreadable();
+    }
     why.clear();
     QByteArray bytes = file.read(2);
     if (file.error() != QFileDevice::NoError)
@@ -191,7 +231,15 @@ ReadResult readFile(const QString& path)
             bytes.truncate(2 + qsizetype(got));
         }
     }
-    return read(bytes);
+    return {std::move(bytes), std::nullopt};
+}
+
+ReadResult readFile(const QString& path)
+{
+    FileBytes file = readFileBytes(path);
+    if (file.failure)
+        return std::move(*file.failure);
+    return read(file.bytes);
 }
 
 std::vector<Problem> check(const std::vector<FareRow>& rows)

@@ -49,6 +49,25 @@ ReadResult read(QByteArrayView bytes);
 // Opens only a regular file, reads what its count needs and closes it.
 ReadResult readFile(const QString& path);
 
+// read() in two steps, for a caller that keeps its own rows: checkRecords finds what
+// read finds except the rows, which decodeRecords then decodes from the same bytes into
+// rows[0..count), count at most complete. A name reuses the storage of the text it
+// replaces where it can.
+struct Checked {
+    ReadResult result; // rows stays empty
+    int complete = 0;  // the records that read() would return
+};
+Checked checkRecords(QByteArrayView bytes);
+void decodeRecords(QByteArrayView bytes, int count, FareRow* rows);
+
+// readFile() in two steps: the bytes it would read, or the failure of finding, opening
+// or reading the file.
+struct FileBytes {
+    QByteArray bytes;
+    std::optional<ReadResult> failure;
+};
+FileBytes readFileBytes(const QString& path);
+
 struct Encoded {
     QByteArray bytes; // empty when there are problems
     std::vector<Problem> problems;

@@ -4,6 +4,7 @@
 #include "base/MessageBox.h"
 #include "base/Units.h"
 
+#include <QStringDecoder>
 #include <QTest>
 
 class TestBase : public QObject {
@@ -31,6 +32,90 @@ private slots:
         const QString text = Cp932::toUnicode(QByteArray("\x81", 1));
         QCOMPARE(text.size(), 1);
         QCOMPARE(text.at(0), QChar(QChar::ReplacementCharacter));
+    }
+
+    // Every character of the code page decodes as the converter decodes it, on its own
+    // and between other text, whichever way the decoding goes; the bytes the converter
+    // cannot decode become U+FFFD, one per byte or pair, and the text around them stays.
+    void everyCharacterDecodesAsTheConverter_data()
+    {
+        QTest::addColumn<int>("firstLead");
+        QTest::addColumn<int>("lastLead");
+        QTest::newRow("single bytes") << 0 << 0;
+        QTest::newRow("lead bytes 0x81-0x9F") << 0x81 << 0x9F;
+        QTest::newRow("lead bytes 0xE0-0xFC") << 0xE0 << 0xFC;
+    }
+    void everyCharacterDecodesAsTheConverter()
+    {
+        QFETCH(int, firstLead);
+        QFETCH(int, lastLead);
+        const QByteArray before("a\x88\x9F", 3); // "a亜"
+        const QByteArray after("\xB1z", 2);      // "ｱz"
+        int decoded = 0;
+        for (int lead = firstLead; lead <= lastLead; ++lead) {
+            for (int trail = 0; trail < 256; ++trail) {
+                const QByteArray unit = lead == 0 ? QByteArray(1, char(trail)) : QByteArray() + char(lead) + char(trail);
+                if (unit == "\x1A" || unit == "\x1C" || unit == "\x7F")
+                    continue; // kept as they are, tested on their own
+                QStringDecoder converter("windows-31j", QStringDecoder::Flag::Stateless);
+                const QString expected = converter.decode(unit);
+                if (expected.size() != 1 || expected.at(0) == QChar(0x1A))
+                    continue;
+                ++decoded;
+                QCOMPARE(Cp932::toUnicode(unit), expected);
+                QCOMPARE(Cp932::toUnicode(before + unit + after), QStringLiteral("a亜") + expected + QStringLiteral("ｱz"));
+            }
+        }
+        // Every single byte but the lead bytes and a few unmapped ones, and the
+        // several thousand characters of each lead-byte range.
+        QVERIFY2(decoded > (firstLead == 0 ? 150 : 3000), qPrintable(QString::number(decoded)));
+    }
+
+    void undecodableBytesInText_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("unmapped pair") << QByteArray("a\x85\x40" "b") << QStringLiteral("a\uFFFD" "b");
+        QTest::newRow("lead byte before a digit") << QByteArray("\x88" "0\x88\x9F") << QStringLiteral("\uFFFD" "0亜");
+        QTest::newRow("lead byte before a trail byte") << QByteArray("\x88" "A\x88\x9F") << QStringLiteral("\uFFFD亜");
+        QTest::newRow("lead byte at the end") << QByteArray("\x88\x9F\x88") << QStringLiteral("亜\uFFFD");
+        QTest::newRow("empty") << QByteArray("") << QStringLiteral("");
+    }
+    void undecodableBytesInText()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(Cp932::toUnicode(bytes), text);
+        QVERIFY(!Cp932::toUnicode(bytes).isNull());
+    }
+
+    // Decoding into a string gives the same text whatever the string held before, and a
+    // copy of its old text that is still held elsewhere keeps that text.
+    void decodingIntoAStringLeavesItsCopies_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("previous");
+        const QString longName = QStringLiteral("県立中央総合病院前停留所ABCDEFGHIJKLMNOP");
+        QTest::newRow("kanji over a longer text") << QByteArray("\x89\x77\x91\x4F") << longName;
+        QTest::newRow("kanji over nothing") << QByteArray("\x89\x77\x91\x4F") << QString();
+        QTest::newRow("invalid byte over a longer text") << QByteArray("a\x85\x40") << longName;
+        QTest::newRow("empty over a longer text") << QByteArray("") << longName;
+        QTest::newRow("longer than before") << QByteArray("abcdefghijklmnopqrstuvwxyz0123456789") << QStringLiteral("ab");
+    }
+    void decodingIntoAStringLeavesItsCopies()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, previous);
+        for (const bool shared : {false, true}) {
+            QString text = previous;
+            text.detach();
+            const QString copy = shared ? text : QString();
+            Cp932::toUnicode(bytes, text);
+            QCOMPARE(text, Cp932::toUnicode(bytes));
+            QCOMPARE(text.isNull(), false);
+            if (shared)
+                QCOMPARE(copy, previous);
+        }
     }
 
     void twips_data()

@@ -310,6 +310,28 @@ private slots:
             QVERIFY2(rowIsEmpty(r), qPrintable(QString::number(r)));
     }
 
+    // A route's names are written over those of the route before; a copy of an old name
+    // held elsewhere (the board keeps the name it shows) keeps its text.
+    void heldNameKeepsItsText()
+    {
+        writeRoute(QStringLiteral("40"), 40);
+        QVERIFY(load(QStringLiteral("40"), 1));
+        const QString held = DataIo::FareTable[1].StopName;
+        std::vector<Record> records = numberedRecords(3);
+        records[0].name = Cp932::fromUnicode(QStringLiteral("県立中央総合病院前停留所"));
+        records[1].name = QByteArray("\x85\x40");
+        records[2].name = QByteArray();
+        writeFile(pathOf(QStringLiteral("3")), fareFileBytes(3, records));
+        QVERIFY(load(QStringLiteral("3"), 1));
+        QCOMPARE(held, QStringLiteral("停留所1"));
+        QCOMPARE(DataIo::FareTable[1].StopName, QStringLiteral("県立中央総合病院前停留所"));
+        QCOMPARE(DataIo::FareTable[2].StopName, QString(QChar(QChar::ReplacementCharacter)));
+        QCOMPARE(DataIo::FareTable[3].StopName, QString());
+        QCOMPARE(DataIo::FareTable[3].TicketNumber, qint16(3));
+        QVERIFY(rowIsEmpty(4));
+        QVERIFY(rowIsEmpty(40));
+    }
+
     void folderSpellings_data()
     {
         QTest::addColumn<QString>("suffix");
