@@ -5,19 +5,12 @@
 //
 //   bench_zoom_step [--quick]
 #include "BenchRatio.h"
-#include "SteppingRoute.h"
+#include "SteppingBoard.h"
 
 #include "base/Fonts.h"
-#include "settings/OptionSettings.h"
-#include "options/frmOption.h"
 #include "panel/Form1.h"
-#include "route/ConsoleButton.h"
-#include "route/DataIo.h"
-#include "route/frmCtl.h"
 
 #include <QApplication>
-#include <QPushButton>
-#include <QTemporaryDir>
 
 namespace {
 
@@ -47,32 +40,14 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     Fonts::registerFaces();
     const int blocks = Bench::quick(argc, argv) ? 6 : 40;
-    QTemporaryDir dir;
-    writeSteppingRoute(dir.filePath(QStringLiteral("12.hy3")));
-
-    OptionSettings settings;
-    settings.Text2 = {dir.path(), dir.path()};
-    Form1 board;
-    frmOption options(settings, board);
-    frmCtl console(board, settings);
-    options.setConsole(&console);
-    console.setOptionsDialog(&options);
-    board.show();
-    console.show();
+    SteppingBoard stepping;
+    Form1& board = stepping.board;
     PaintCounter counter;
     board.installEventFilter(&counter);
 
-    for (int k : {10, 1, 2, 11, 1})
-        console.CommandButton1[std::size_t(k)]->click();
-    console.Command1[1]->click();
 
-    int direction = 1;
     const auto oneStep = [&] {
-        if (DataIo::CurrentRow == DataIo::RowCount - 1)
-            direction = 0;
-        else if (DataIo::CurrentRow == 0)
-            direction = 1;
-        console.Command2[std::size_t(direction)]->click();
+        stepping.clickStep();
         // The cells' and the strip's paints, then (zoomed) the board window's.
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
