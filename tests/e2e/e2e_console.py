@@ -294,7 +294,9 @@ def main():
     print("PASS")
 
 
-def run(root, program, library, data):
+def prepare(root, program, library, data):
+    """A program folder of its own under root (the program, the companion library and
+    the data beside it) and a working folder holding route 12: (program folder, work)."""
     prog_dir = os.path.join(root, "prog")
     work = os.path.join(root, "work")
     os.makedirs(prog_dir)
@@ -303,6 +305,11 @@ def run(root, program, library, data):
     shutil.copy2(library, prog_dir)
     shutil.copytree(data, os.path.join(prog_dir, "data"))
     fare_route(os.path.join(work, "12.hy3"))
+    return prog_dir, work
+
+
+def run(root, program, library, data):
+    prog_dir, work = prepare(root, program, library, data)
 
     places = session(prog_dir, work, lambda proc: drive(proc, prog_dir))
     restarts(prog_dir, work, places)

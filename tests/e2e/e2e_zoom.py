@@ -28,18 +28,6 @@ def lit_cells(shot):
     return [k for k in range(1, 41) if shot.count(cell_rect(k), e2e.LIT) > 12 * ZOOM * ZOOM]
 
 
-def geometry(wid):
-    """Where the window's own area lies on the screen (without a frame), from xwininfo:
-    under a reparenting window manager xdotool reports it shifted by the frame."""
-    out = subprocess.run(["xwininfo", "-id", str(wid)], capture_output=True, text=True).stdout
-    values = {}
-    for line in out.splitlines():
-        key, _, value = line.strip().partition(":")
-        values[key] = value.strip()
-    return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]),
-            int(values["Width"]), int(values["Height"]))
-
-
 def check_help(program):
     out = subprocess.run([program, "--help"], capture_output=True, text=True, timeout=30)
     if out.returncode != 0:
@@ -62,13 +50,13 @@ def visible_board():
 def drive(prog_dir):
     board = visible_board()
     placed = e2e.wait_for("the zoomed size",
-                            lambda: (lambda g: g if g[2:] == (596 * ZOOM, 244 * ZOOM) else None)(geometry(board)))
+                            lambda: (lambda g: g if g[2:] == (596 * ZOOM, 244 * ZOOM) else None)(e2e.geometry(board)))
     if placed[:2] != (0, 0):
         e2e.fail("board not at the top-left corner: {}".format(placed))
     console = e2e.window(e2e.CONSOLE)
     # Below the board, clear of the screen's edges whatever frame a window manager adds.
     e2e.xdotool("windowmove", "--sync", console, 100, 800)
-    cx, cy, _, _ = e2e.wait_for("the console moved", lambda: (lambda g: g if g[1] >= 780 else None)(geometry(console)))
+    cx, cy, _, _ = e2e.wait_for("the console moved", lambda: (lambda g: g if g[1] >= 780 else None)(e2e.geometry(console)))
     e2e.xdotool("windowactivate", "--sync", console)
     time.sleep(0.3)
 
@@ -96,14 +84,7 @@ def main():
     root = tempfile.mkdtemp(prefix="ruvano-e2e-zoom-")
     wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) if with_wm else None
     try:
-        prog_dir = os.path.join(root, "prog")
-        work = os.path.join(root, "work")
-        os.makedirs(prog_dir)
-        os.makedirs(work)
-        shutil.copy2(program, os.path.join(prog_dir, "ruvano"))
-        shutil.copy2(library, prog_dir)
-        shutil.copytree(data, os.path.join(prog_dir, "data"))
-        e2e.fare_route(os.path.join(work, "12.hy3"))
+        prog_dir, work = e2e.prepare(root, program, library, data)
         check_help(os.path.join(prog_dir, "ruvano"))
         proc = subprocess.Popen([os.path.join(prog_dir, "ruvano"), "--zoom", str(ZOOM)], cwd=work)
         try:
