@@ -1,3 +1,4 @@
+#include "FareRows.h"
 #include "TestRegistry.h"
 
 #include "base/Cp932.h"
@@ -8,16 +9,6 @@
 #include <QTest>
 
 namespace {
-
-FareRow rowOf(const QString& name, qint16 ticket, std::initializer_list<std::pair<int, qint16>> columns = {})
-{
-    FareRow row;
-    row.StopName = name;
-    row.TicketNumber = ticket;
-    for (const auto& [k, value] : columns)
-        row.Columns[std::size_t(k)] = value;
-    return row;
-}
 
 std::vector<FareRow> trickyRows()
 {

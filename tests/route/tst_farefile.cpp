@@ -1,3 +1,4 @@
+#include "FareRows.h"
 #include "TestRegistry.h"
 
 #include "base/Cp932.h"
@@ -15,16 +16,6 @@ Q_DECLARE_METATYPE(FareFile::ReadResult::Failure)
 namespace {
 
 using Failure = FareFile::ReadResult::Failure;
-
-FareRow rowOf(const QString& name, qint16 ticket, std::initializer_list<std::pair<int, qint16>> columns = {})
-{
-    FareRow row;
-    row.StopName = name;
-    row.TicketNumber = ticket;
-    for (const auto& [k, value] : columns)
-        row.Columns[std::size_t(k)] = value;
-    return row;
-}
 
 // Empty names, a 14-character name, the extreme values and -1.
 std::vector<FareRow> trickyRows()
