@@ -106,7 +106,6 @@ void frmOption::restoreDigitItems(const SettingsFile& f)
     s.Check3[3] = flag("Check3(3)", f.Check3[3]);
     s.Combo4[4] = index("Combo4(4)", f.Combo4[4], 150);
     s.Combo4[3] = index("Combo4(3)", f.Combo4[3], 40);
-    updatePreviewDigit();
 }
 
 void frmOption::restoreStripItems(const SettingsFile& f)

@@ -23,15 +23,25 @@ std::int32_t frmOption::SetPlgin(const QString& path)
     if (LVP4Res::LV4_GetPlgInfo(plugin, info) == 0)
         return 0;
 
-    LVP4Res::LV4_SetPlgComment(plugin, txtPlginComment);
-    List1->clear();
-    List1->addItems(PluginProperties::lines(info));
+    m_plugin = plugin;
+    m_pluginLines = PluginProperties::lines(info);
+    showPlugin();
     if (m_console) {
         m_console->SetPreviewSize(info.PreviewWidth, info.PreviewHeight);
         if (info.CorpSwitch > 0 && m_console->CompanyList())
             LVP4Res::LV4_SetCorpAddList(plugin, m_console->CompanyList());
     }
     return 1;
+}
+
+// The comment and the properties of the plug-in last read, once the page exists.
+void frmOption::showPlugin()
+{
+    if (!pagesBuilt() || m_plugin.isEmpty())
+        return;
+    LVP4Res::LV4_SetPlgComment(m_plugin, txtPlginComment);
+    List1->clear();
+    List1->addItems(m_pluginLines);
 }
 
 void frmOption::choosePlugin()
@@ -55,6 +65,8 @@ void frmOption::choosePlugin()
 // The company list and the preview size stay as the last plug-in left them.
 void frmOption::clearPlugin()
 {
+    m_plugin.clear();
+    m_pluginLines.clear();
     txtSeiriPlgDir->clear();
     txtPlginComment->clear();
     List1->clear();

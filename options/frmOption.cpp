@@ -20,13 +20,28 @@ frmOption::frmOption(OptionSettings& settings, Form1& board, QWidget* parent)
     , m_settings(settings)
     , m_board(board)
 {
+    m_settings.Label10 = OptionSettings::todayText();
+}
+
+void frmOption::buildPages()
+{
+    if (pagesBuilt())
+        return;
     buildWindow();
     fillLists();
     bindSettings();
     loadSettings();
     connectRules();
     connectChoosers();
+    showPlugin();
     setFixedSize(sizeHint());
+}
+
+void frmOption::setVisible(bool visible)
+{
+    if (visible)
+        buildPages();
+    QDialog::setVisible(visible);
 }
 
 void frmOption::setConsole(ConsoleLink* console)
@@ -43,8 +58,7 @@ void frmOption::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-// The load step: the preview digit, the cell and column lists, the label styles and
-// today's date.
+// The preview digit, the cell and column lists and the label styles.
 void frmOption::fillLists()
 {
     Q_Degit1->setDegitSize(0);
@@ -59,7 +73,6 @@ void frmOption::fillLists()
     Combo1->setCurrentIndex(0);
     AddComboItem();
     Combo3->setCurrentIndex(-1);
-    m_settings.Label10 = OptionSettings::todayText();
 }
 
 void frmOption::AddComboItem()
@@ -86,6 +99,8 @@ void frmOption::AddComboItem()
 
 void frmOption::loadSettings()
 {
+    if (!pagesBuilt())
+        return;
     m_loading = true;
     for (const std::function<void()>& load : m_loaders)
         load();

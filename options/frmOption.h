@@ -6,6 +6,7 @@
 #include "settings/OptionSettings.h"
 
 #include <QDialog>
+#include <QStringList>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -31,8 +32,14 @@ struct SettingsFile;
 class frmOption : public QDialog {
     Q_OBJECT
 public:
-    // Runs the dialog's load step: lists filled, Label10 today (in the record).
+    // Runs the dialog's load step: Label10 today (in the record). The pages are built
+    // when the dialog is first shown, so that a start-up does not wait for them.
     frmOption(OptionSettings& settings, Form1& board, QWidget* parent = nullptr);
+
+    // Builds the pages once: lists filled, the record put into the widgets, the
+    // plug-in last read shown. Every widget member below is null until then.
+    void buildPages();
+    bool pagesBuilt() const { return m_pages != nullptr; }
 
     // The console the apply step and the plug-in page talk to; may be set later.
     void setConsole(ConsoleLink* console);
@@ -41,7 +48,8 @@ public:
     OptionSettings& settings() const { return m_settings; }
 
     // Puts the record's values into the widgets and runs every enabling rule. Runs
-    // on every show; call it after changing the record from outside.
+    // on every show; call it after changing the record from outside. Nothing to do
+    // before the pages are built.
     void loadSettings();
 
     // The apply step: labels, label colour, digit colours, strip, backlight.
@@ -124,6 +132,8 @@ public:
     // closes it.
     void reject() override {}
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
@@ -181,6 +191,7 @@ private:
     std::vector<PathField> pathFields() const;
     // False, with a message naming the box, when a path has no code-page-932 form.
     bool typedPathsFit();
+    void showPlugin();
     void choosePlugin();
     void clearPlugin();
     void chooseDate();
@@ -192,4 +203,6 @@ private:
     QStackedWidget* m_soundPages = nullptr;
     std::vector<std::function<void()>> m_loaders;
     bool m_loading = false;             // widgets being filled from the record
+    QByteArray m_plugin;                // the plug-in last read, and its property lines
+    QStringList m_pluginLines;
 };

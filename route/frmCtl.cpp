@@ -310,7 +310,9 @@ void frmCtl::Command4_Click()
     m_board.setEnabled(false);
     setEnabled(false);
     // Over the console that opened it, rather than wherever a position left over from
-    // its last showing or the top-left corner would put it (over the board).
+    // its last showing or the top-left corner would put it (over the board); at its
+    // size, which the pages give it.
+    m_options->buildPages();
     WindowPlace::centreOver(*m_options, *this);
     m_options->exec();
     m_board.setEnabled(true);

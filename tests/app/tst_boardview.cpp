@@ -213,6 +213,7 @@ private slots:
     void ledLookGoesThroughTheOptions()
     {
         Startup program(settingsPath(), {}, viewPath());
+        program.options().buildPages(); // as after a first opening
         findAction(program.boardMenu().menu(), QStringLiteral("LED風の配色にする"))->trigger();
         const OptionSettings& s = program.settings();
         QCOMPARE(s.Command8[0], RGB(0, 0, 0));

@@ -19,7 +19,11 @@ struct OptionsFixture {
     TestConsole console;
     frmOption dialog{settings, board};
 
-    OptionsFixture() { dialog.setConsole(&console); }
+    OptionsFixture()
+    {
+        dialog.setConsole(&console);
+        dialog.buildPages();
+    }
 };
 
 // Runs act on the next modal dialog once it is up; whatever act leaves open is

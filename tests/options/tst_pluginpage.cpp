@@ -118,6 +118,29 @@ private slots:
         QCOMPARE(f.console.previewSize, QSize(200, 88));
     }
 
+    // At start-up the settings read the plug-in before the dialog has pages: the
+    // console has its companies and size at once, the page shows it when first shown,
+    // and nothing reaches the console twice.
+    void pluginReadBeforeThePagesShowsOnceShown()
+    {
+        OptionSettings settings;
+        Form1 board;
+        TestConsole console;
+        frmOption dialog(settings, board);
+        dialog.setConsole(&console);
+        settings.txtSeiriPlgDir = sample("barcode.4SP");
+        QVERIFY(dialog.SetPlgin(settings.txtSeiriPlgDir) != 0);
+        QCOMPARE(console.previewSize, QSize(220, 93));
+        QCOMPARE(console.companies.count(), 3);
+        QVERIFY(!dialog.pagesBuilt());
+        dialog.show();
+        QCOMPARE(listed(dialog.List1).size(), 10);
+        QVERIFY(!dialog.txtPlginComment->toPlainText().isEmpty());
+        QCOMPARE(dialog.txtSeiriPlgDir->text(), settings.txtSeiriPlgDir);
+        QCOMPARE(console.companies.count(), 3);
+        dialog.hide();
+    }
+
     void commentBoxIsReadOnlyAndGrey()
     {
         OptionsFixture f;
