@@ -17,8 +17,8 @@
 #include <QScreen>
 
 Startup::Startup(const QString& settingsFile, const CommandLine& commandLine, const QString& viewFile,
-                 const std::function<void(OptionSettings&)>& firstStart)
-    : m_board(std::make_unique<Form1>())
+                 const std::function<void(OptionSettings&)>& firstStart, std::optional<QImage> builtInPanel)
+    : m_board(builtInPanel ? std::make_unique<Form1>(nullptr, std::move(*builtInPanel)) : std::make_unique<Form1>())
 {
     mdlModel::ResetFareCells(*m_board);
     m_options = std::make_unique<frmOption>(m_settings, *m_board);

@@ -1,16 +1,19 @@
 #pragma once
 // The program's windows and settings, and the start-up that brings them up in order:
 // the board first, whose creation blanks the cells, applies the model's defaults
-// (creating the options dialog), shows the console, places both windows, rounds the
-// board and finally reads the settings file. Work that the first picture of the two
-// windows does not need runs once both have painted it (runDeferredWork).
+// (creating the options dialog, whose pages wait for its first showing), shows the
+// console, places both windows, rounds the board and finally reads the settings
+// file. Work that the first picture of the two windows does not need runs once both
+// have painted it (runDeferredWork).
 #include "app/CommandLine.h"
 #include "app/ViewSettings.h"
 #include "settings/OptionSettings.h"
 
+#include <QImage>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class AfterFirstFrame;
 class BoardMenu;
@@ -25,10 +28,12 @@ public:
     // the board is shown as the view file says, or as the command line says for
     // this run. firstStart, when given, adjusts the model's defaults before the
     // options dialog takes them; the settings file, when there is one, is read
-    // afterwards as always.
+    // afterwards as always. builtInPanel: the built-in panel picture when it was read
+    // beforehand (off this thread); read here otherwise.
     explicit Startup(const QString& settingsFile, const CommandLine& commandLine = {},
                      const QString& viewFile = ViewSettings::defaultFilePath(),
-                     const std::function<void(OptionSettings&)>& firstStart = {});
+                     const std::function<void(OptionSettings&)>& firstStart = {},
+                     std::optional<QImage> builtInPanel = std::nullopt);
     ~Startup();
 
     Form1& board() { return *m_board; }

@@ -40,7 +40,9 @@ int runProgram(int argc, char** argv)
         const std::string path = folder + "/" + ProgramLibrary;
         if (access(path.c_str(), R_OK) != 0)
             continue;
-        void* program = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        // Bound lazily, as an executable's own libraries are: resolving every symbol of
+        // the window-system libraries up front costs the start-up several milliseconds.
+        void* program = dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
         using Run = int (*)(int, char**);
         const auto run = program ? reinterpret_cast<Run>(dlsym(program, "ruvano_run")) : nullptr;
         if (!run) {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
+#include <fontconfig/fontconfig.h>
 
 namespace Fonts {
 
@@ -14,6 +15,11 @@ struct Substitution {
     const char* installed;
 };
 } // namespace
+
+void loadConfiguration()
+{
+    FcInit();
+}
 
 void registerFaces()
 {

@@ -20,7 +20,8 @@ class QTimer;
 class Form1 : public QWidget {
     Q_OBJECT
 public:
-    explicit Form1(QWidget* parent = nullptr);
+    // builtInPanel: the built-in panel picture, read from its file unless given.
+    explicit Form1(QWidget* parent = nullptr, QImage builtInPanel = QImage(builtInPanelPath()));
 
     std::array<Q_Degit*, 41> Degit{};          // 1..40 fare cells; [0] a hidden spare cell
     std::array<QLabel*, 41> lblSeiriNum{};     // 1..40; [0] a hidden spare label
