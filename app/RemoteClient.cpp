@@ -2,11 +2,11 @@
 
 #include "app/RemoteServer.h"
 #include "app/SingleInstance.h"
+#include "base/FileLock.h"
 #include "base/ProgramInfo.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
-#include <QLockFile>
 #include <QTextStream>
 #include <QThread>
 #include <cerrno>
@@ -92,13 +92,8 @@ private:
 // A held lock with no socket yet is a program still starting; give it a moment.
 bool programIsStarting()
 {
-    QLockFile lock(SingleInstance::lockPath());
-    lock.setStaleLockTime(0);
-    if (lock.tryLock(0)) {
-        lock.unlock();
-        return false;
-    }
-    return lock.error() == QLockFile::LockFailedError;
+    FileLock lock(SingleInstance::lockPath());
+    return lock.tryLock() == FileLock::Result::Held;
 }
 
 bool connectToProgram(Connection& connection, const QString& socketPath)

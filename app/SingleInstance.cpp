@@ -4,11 +4,14 @@
 #include "base/ProgramInfo.h"
 
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QTextStream>
+#include <QThread>
 
 namespace {
 
 constexpr int ClaimWaitMs = 500;
+constexpr int ClaimRetryMs = 10;
 
 QString channelStem(const QString& settingsFile = ProgramInfo::settingsFilePath())
 {
@@ -24,8 +27,6 @@ QString channelStem(const QString& settingsFile = ProgramInfo::settingsFilePath(
 
 SingleInstance::SingleInstance() : m_lock(lockPath())
 {
-    // The lock stays valid for as long as its program lives, however long it runs.
-    m_lock.setStaleLockTime(0);
 }
 
 QString SingleInstance::socketPath()
@@ -48,12 +49,18 @@ QString SingleInstance::lockPath()
 bool SingleInstance::claim()
 {
     // Without a private runtime folder there is no safe place for the lock: the
-    // program runs, alone or not.
-    if (lockPath().isEmpty())
+    // program runs, alone or not; so it does when the lock file cannot be made.
+    if (m_lock.path().isEmpty())
         return true;
-    if (m_lock.tryLock(ClaimWaitMs))
-        return true;
-    return m_lock.error() != QLockFile::LockFailedError;
+    // A program that is ending still holds the lock for a moment: it is waited for.
+    const QDeadlineTimer deadline(ClaimWaitMs);
+    for (;;) {
+        if (m_lock.tryLock() != FileLock::Result::Held)
+            return true;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(ClaimRetryMs);
+    }
 }
 
 int SingleInstance::handOver() const

@@ -1,10 +1,11 @@
 #pragma once
-// One running program per settings file. The first start holds a lock file in the
-// user's runtime folder for its whole run and listens on the socket beside it; a
+// One running program per settings file. The first start holds a lock on a file in
+// the user's runtime folder for its whole run and listens on the socket beside it; a
 // later start finds the lock held, asks the running program to raise its windows and
 // ends. Both names derive from the settings file, so two portable copies with their
 // own settings run side by side.
-#include <QLockFile>
+#include "base/FileLock.h"
+
 #include <QString>
 
 class SingleInstance {
@@ -24,5 +25,5 @@ public:
     int handOver() const;
 
 private:
-    QLockFile m_lock;
+    FileLock m_lock;
 };

@@ -29,9 +29,8 @@ SpeechCache::SpeechCache(const QString& root, qint64 limitBytes) : m_limitBytes(
     const QString name = RunPrefix + QString::number(QCoreApplication::applicationPid()) + QLatin1Char('-')
                          + QString::number(QRandomGenerator::global()->generate(), 16);
     const QString folder = QDir(root).filePath(name);
-    auto lock = std::make_unique<QLockFile>(folder + LockSuffix);
-    lock->setStaleLockTime(0);
-    if (!lock->tryLock(0) || !QDir().mkdir(folder))
+    auto lock = std::make_unique<FileLock>(folder + LockSuffix);
+    if (lock->tryLock() != FileLock::Result::Taken || !QDir().mkdir(folder))
         return;
     m_lock = std::move(lock);
     m_folder = folder;
@@ -93,10 +92,9 @@ void SpeechCache::removeStale(const QString& root)
     const QDir dir(root);
     const QStringList runs = dir.entryList({RunPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& run : runs) {
-        QLockFile lock(dir.filePath(run) + LockSuffix);
-        lock.setStaleLockTime(0);
+        FileLock lock(dir.filePath(run) + LockSuffix);
         // A lock that can be taken has no living owner (or there was none).
-        if (!lock.tryLock(0))
+        if (lock.tryLock() != FileLock::Result::Taken)
             continue;
         QDir(dir.filePath(run)).removeRecursively();
     }

@@ -4,8 +4,9 @@
 // files used longest ago go first. The folder goes when the run ends; one left by a
 // run that was killed is recognised by its lock (whose owner is gone) and removed when
 // the next cache is made.
+#include "base/FileLock.h"
+
 #include <QHash>
-#include <QLockFile>
 #include <QString>
 #include <memory>
 
@@ -48,7 +49,7 @@ private:
     void shrinkTo(qint64 limitBytes, const QString& keep);
 
     qint64 m_limitBytes;
-    std::unique_ptr<QLockFile> m_lock;
+    std::unique_ptr<FileLock> m_lock;
     QString m_folder;
     QHash<QString, Entry> m_entries;
     qint64 m_totalBytes = 0;

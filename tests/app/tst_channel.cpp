@@ -15,7 +15,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -220,27 +219,9 @@ void tst_channel::oneInstance()
 
 void tst_channel::staleLockIsTakenOver()
 {
-    // The lock of a program that was killed: written as a live one, naming a process
-    // that is gone.
-    QByteArray content;
-    {
-        QLockFile live(SingleInstance::lockPath());
-        QVERIFY(live.tryLock(0));
-        QFile written(SingleInstance::lockPath());
-        QVERIFY(written.open(QIODevice::ReadOnly));
-        content = written.readAll();
-    }
-    QProcess gone;
-    gone.start(QStringLiteral("true"));
-    QVERIFY(gone.waitForStarted());
-    const qint64 pid = gone.processId();
-    QVERIFY(gone.waitForFinished());
-    content = QByteArray::number(pid) + content.mid(content.indexOf('\n'));
-    QFile lock(SingleInstance::lockPath());
-    QVERIFY(lock.open(QIODevice::WriteOnly));
-    lock.write(content);
-    lock.close();
-
+    // The lock file of a program that was killed: left behind, held by nobody.
+    QCOMPARE(QProcess::execute(QStringLiteral("flock"), {SingleInstance::lockPath(), QStringLiteral("true")}), 0);
+    QVERIFY(QFileInfo::exists(SingleInstance::lockPath()));
     SingleInstance next;
     QVERIFY(next.claim());
 }

@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -25,25 +24,11 @@ QString writeFile(const QString& folder, const QString& name, int bytes)
     return path;
 }
 
-// The lock of a run that was killed: as a live run writes it, naming a process that is gone.
+// The lock of a run that was killed: its file left behind by a process that held it
+// and is gone.
 void writeDeadLock(const QString& path)
 {
-    QByteArray content;
-    {
-        QLockFile live(path);
-        live.tryLock(0);
-        QFile written(path);
-        written.open(QIODevice::ReadOnly);
-        content = written.readAll();
-    }
-    QProcess gone;
-    gone.start(QStringLiteral("true"));
-    gone.waitForStarted();
-    const qint64 pid = gone.processId();
-    gone.waitForFinished();
-    QFile lock(path);
-    lock.open(QIODevice::WriteOnly);
-    lock.write(QByteArray::number(pid) + content.mid(content.indexOf('\n')));
+    QProcess::execute(QStringLiteral("flock"), {path, QStringLiteral("true")});
 }
 
 } // namespace
@@ -129,7 +114,7 @@ void tst_speechcache::staleFoldersAreRemoved()
 {
     QTemporaryDir root;
     const QDir dir(root.path());
-    // Killed: its lock names a process that is gone. Without a lock: killed between the
+    // Killed: its lock file is left, no process holds it. Without a lock: killed between the
     // two. Live: another cache of this process, which keeps its folder.
     QVERIFY(dir.mkdir(QStringLiteral("run-killed")));
     writeFile(dir.filePath(QStringLiteral("run-killed")), QStringLiteral("1.wav"), 100);
