@@ -54,7 +54,7 @@ extern "C" __attribute__((visibility("default"))) int ruvano_run(int argc, char*
                     [&settingsFile](OptionSettings& settings) {
         if (FirstStart::wantsSamples(settingsFile, QDir::currentPath()))
             FirstStart::useSamples(settings, ProgramInfo::dataDir() + QStringLiteral("/samples"));
-    }, builtInPanel.get());
+    }, std::move(builtInPanel));
     BoardView& view = program.view();
     RemoteChannel channel(program.console(), program.board(),
                           ViewCommands{[&view](int n) { view.setZoom(n); }, [&view](bool on) { view.setFullScreen(on); }});

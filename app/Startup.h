@@ -12,8 +12,8 @@
 #include <QImage>
 #include <QString>
 #include <functional>
+#include <future>
 #include <memory>
-#include <optional>
 
 class AfterFirstFrame;
 class BoardMenu;
@@ -28,12 +28,12 @@ public:
     // the board is shown as the view file says, or as the command line says for
     // this run. firstStart, when given, adjusts the model's defaults before the
     // options dialog takes them; the settings file, when there is one, is read
-    // afterwards as always. builtInPanel: the built-in panel picture when it was read
-    // beforehand (off this thread); read here otherwise.
+    // afterwards as always. builtInPanel: the built-in panel picture being read off
+    // this thread, waited for once the board's cells are made; read here when not given.
     explicit Startup(const QString& settingsFile, const CommandLine& commandLine = {},
                      const QString& viewFile = ViewSettings::defaultFilePath(),
                      const std::function<void(OptionSettings&)>& firstStart = {},
-                     std::optional<QImage> builtInPanel = std::nullopt);
+                     std::future<QImage> builtInPanel = {});
     ~Startup();
 
     Form1& board() { return *m_board; }
