@@ -21,12 +21,20 @@ void loadConfiguration()
     FcInit();
 }
 
-void registerFaces()
+QString facesFolder()
 {
-    const QDir dir(QDir(ProgramInfo::dataDir()).filePath("fonts"));
+    return QDir(ProgramInfo::dataDir()).filePath(QStringLiteral("fonts"));
+}
+
+void addFaces(const QString& folder)
+{
+    const QDir dir(folder);
     for (const QString& file : dir.entryList({"*.ttf", "*.otf"}, QDir::Files, QDir::Name))
         QFontDatabase::addApplicationFont(dir.filePath(file));
+}
 
+void substituteFaces()
+{
     const Substitution table[] = {
         {Gothic, "IPAGothic"},
         {Mincho, "IPAMincho"},
@@ -34,6 +42,12 @@ void registerFaces()
     };
     for (const Substitution& s : table)
         QFont::insertSubstitution(s.named, QString::fromLatin1(s.installed));
+}
+
+void registerFaces()
+{
+    addFaces(facesFolder());
+    substituteFaces();
 }
 
 } // namespace Fonts
