@@ -11,7 +11,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFontMetrics>
 #include <QLibraryInfo>
 #include <QTextStream>
 #include <QTranslator>
@@ -26,16 +25,10 @@ extern "C" __attribute__((visibility("default"))) int ruvano_run(int argc, char*
     // program, so the save reports its error like any other failed write.
     std::signal(SIGXFSZ, SIG_IGN);
     // Read beside the application object's connection to the display, which mostly
-    // waits for the display's answers: the font configuration; once the object exists,
-    // the shipped faces, the font database with the fallbacks of the application's
-    // font, and the built-in panel picture.
+    // waits for the display's answers: the font configuration, and once the object
+    // exists, the built-in panel picture.
     std::future<void> fontConfiguration = std::async(std::launch::async, &Fonts::loadConfiguration);
     QApplication app(argc, argv);
-    fontConfiguration.wait();
-    std::future<void> faces = std::async(std::launch::async, [folder = Fonts::facesFolder()] {
-        Fonts::addFaces(folder);
-        QFontMetrics(QGuiApplication::font()).height();
-    });
     std::future<QImage> builtInPanel
         = std::async(std::launch::async, [path = Form1::builtInPanelPath()] { return QImage(path); });
     QApplication::setApplicationName(ProgramInfo::programName());
@@ -54,8 +47,8 @@ extern "C" __attribute__((visibility("default"))) int ruvano_run(int argc, char*
     QTranslator qtJapanese;
     if (qtJapanese.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtJapanese);
-    faces.wait();
-    Fonts::substituteFaces();
+    fontConfiguration.wait();
+    Fonts::registerFaces();
     const QString settingsFile = ProgramInfo::settingsFilePath();
     Startup program(settingsFile, commandLine.options, ViewSettings::defaultFilePath(),
                     [&settingsFile](OptionSettings& settings) {

@@ -21,20 +21,12 @@ void loadConfiguration()
     FcInit();
 }
 
-QString facesFolder()
+void registerFaces()
 {
-    return QDir(ProgramInfo::dataDir()).filePath(QStringLiteral("fonts"));
-}
-
-void addFaces(const QString& folder)
-{
-    const QDir dir(folder);
+    const QDir dir(QDir(ProgramInfo::dataDir()).filePath("fonts"));
     for (const QString& file : dir.entryList({"*.ttf", "*.otf"}, QDir::Files, QDir::Name))
         QFontDatabase::addApplicationFont(dir.filePath(file));
-}
 
-void substituteFaces()
-{
     const Substitution table[] = {
         {Gothic, "IPAGothic"},
         {Mincho, "IPAMincho"},
@@ -42,12 +34,6 @@ void substituteFaces()
     };
     for (const Substitution& s : table)
         QFont::insertSubstitution(s.named, QString::fromLatin1(s.installed));
-}
-
-void registerFaces()
-{
-    addFaces(facesFolder());
-    substituteFaces();
 }
 
 } // namespace Fonts

@@ -17,15 +17,8 @@ inline const QString DegitC = QStringLiteral("Q_DegitC");
 // exists; what it reads is kept for the whole process.
 void loadConfiguration();
 
-// The folder of the shipped font files (data/fonts).
-QString facesFolder();
-// Registers every font file of folder. Safe on any thread once the application
-// object exists.
-void addFaces(const QString& folder);
-// The substitutions for the platform faces. Call on the user-interface thread before
-// any text is drawn.
-void substituteFaces();
-// Both, for the shipped folder. Call once after the application object exists.
+// Registers every font file of data/fonts and the substitutions for the
+// platform faces. Call once after the application object exists.
 void registerFaces();
 
 } // namespace Fonts
