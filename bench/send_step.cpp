@@ -1,8 +1,9 @@
 // Time from starting `ruvano --send next` until the board's cells have repainted with
-// the next stop, against the same step by a click on "データ送り" in the same run. The
-// board runs in this process behind the channel the real program opens; the command
-// comes from the real program started as a separate process, as a key binding or a
-// control deck would start it.
+// the next stop. The board runs in this process behind the channel the real program
+// opens; the command comes from the real program started as a separate process, as a
+// key binding or a control deck would start it. The limit beside it, alternating: a
+// bare Qt Core program (limit_core_start) started the same way until it has ended,
+// then the same step by a click on "データ送り" until the cells repainted.
 #include "BenchRatio.h"
 
 #include "app/RemoteChannel.h"
@@ -27,8 +28,7 @@
 namespace {
 
 constexpr double TargetMedianMs = 10.0;
-// At most ten clicks' worth: 10 ms where the click's step takes 1 ms.
-constexpr double TargetRatio = 10.0;
+constexpr double TargetRatio = 1.5;
 
 // The time of the latest paint of any fare cell, on one clock with the measurements.
 class PaintClock : public QObject {
@@ -102,21 +102,26 @@ int main(int argc, char** argv)
             std::printf("send_step: %s", send.readAllStandardError().constData());
         return took;
     };
-    const auto clickNext = [&] {
+    const QString bare = QDir(bin).filePath(QStringLiteral("limit_core_start"));
+    const auto startAndClick = [&] {
         const double start = clock.now();
+        QProcess started;
+        started.start(bare, {});
+        while (started.state() != QProcess::NotRunning)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
         console.Command2[1]->click();
         QCoreApplication::processEvents();
         const double took = clock.lastPaint() - start;
         console.Command2[0]->click();
         return took;
     };
-    const Bench::Series series = Bench::alternate(rounds, sendNext, clickNext);
+    const Bench::Series series = Bench::alternate(rounds, sendNext, startAndClick);
     const Bench::Stats sent = Bench::statsOf(series.work);
-    const Bench::Stats clicked = Bench::statsOf(series.limit);
+    const Bench::Stats limit = Bench::statsOf(series.limit);
     std::printf("ruvano --send next: median %.2f ms (target: under %.0f ms) %s\n", sent.median, TargetMedianMs,
                 sent.median < TargetMedianMs ? "met" : "MISSED");
-    Bench::reportRatio("remote step against the click on データ送り, both until the cells repainted",
-                       "ruvano --send next", sent, "click on データ送り", clicked, sent.median / clicked.median,
+    Bench::reportRatio("remote step against a bare Qt Core program's start and a click on データ送り",
+                       "ruvano --send next", sent, "bare start, then the click", limit, sent.median / limit.median,
                        TargetRatio);
     MessageBox::setRecorder({});
     return 0;
