@@ -204,14 +204,14 @@ bool RemoteServer::listen(const QString& socketPath)
     m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (m_fd < 0)
         return fail("socket", errno);
+    // Linux gives the file that bind makes the socket's own mode (less the umask), so the
+    // file is owner-only from its first moment and its path is never looked up again. A
+    // chmod after bind would follow the path once more; changing the umask instead would
+    // change it for every thread of the program.
+    if (::fchmod(m_fd, S_IRUSR | S_IWUSR) != 0)
+        return fail("fchmod", errno);
     if (::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         return fail("bind", errno);
-    // The file bind made has the umask's mode. Nobody can connect before listen(), so
-    // narrowing it here leaves no moment in which another user gets in. (fchmod on the
-    // socket before bind does not reach the file on Linux, and changing the umask would
-    // change it for every thread of the program.)
-    if (::chmod(m_path.constData(), S_IRUSR | S_IWUSR) != 0)
-        return fail("chmod", errno, true);
     // Connections beyond the few served wait in the system's queue until one is done.
     if (::listen(m_fd, SOMAXCONN) != 0)
         return fail("listen", errno, true);
