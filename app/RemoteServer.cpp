@@ -1,39 +1,236 @@
 #include "app/RemoteServer.h"
 
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QFile>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QTimer>
-#include <QVariant>
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
-// A socket that is being answered (its line taken) no longer reads.
-const char* const AnsweringProperty = "ruvanoAnswering";
-} // namespace
 
-RemoteServer::RemoteServer(Handler handler, QObject* parent)
-    : QObject(parent), m_handler(std::move(handler)), m_server(new QLocalServer(this))
+// After the system ran out of descriptors or memory for a new connection.
+constexpr int AcceptRetryMs = 100;
+
+bool isSameUser(int fd)
 {
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    // Connections beyond the few served wait in the system's queue until one is done.
-    m_server->setMaxPendingConnections(MaxClients);
-    connect(m_server, &QLocalServer::newConnection, this, &RemoteServer::acceptWaiting);
+    ucred peer{};
+    socklen_t size = sizeof peer;
+    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == geteuid();
 }
 
-RemoteServer::~RemoteServer() = default;
+bool wouldBlock(int error)
+{
+    return error == EAGAIN || error == EWOULDBLOCK;
+}
+
+} // namespace
+
+// One client from its acceptance to the closing of its socket: its line is read
+// (bounded, within the timeout) and handed to the server, and the one reply line is
+// written before the socket is closed. The server counts it as served until then.
+class RemoteServer::Connection : public QObject {
+public:
+    Connection(int fd, RemoteServer& server);
+    ~Connection() override;
+
+    void reply(bool ok, const QString& text);
+
+private:
+    enum class Stage {
+        Reading,   // collecting the line
+        Answering, // the line is with the handler; further bytes are dropped
+        Replying,  // the reply is being written
+        Closed,
+    };
+
+    void readAvailable();
+    void takeLine();
+    void writePending();
+    void clientLeft();
+    void finish();
+
+    int m_fd;
+    RemoteServer& m_server;
+    QSocketNotifier m_reading;
+    QSocketNotifier m_writing;
+    QTimer m_timeout;
+    QByteArray m_received;
+    QByteArray m_pending;
+    Stage m_stage = Stage::Reading;
+};
+
+RemoteServer::Connection::Connection(int fd, RemoteServer& server)
+    : QObject(&server), m_fd(fd), m_server(server), m_reading(fd, QSocketNotifier::Read),
+      m_writing(fd, QSocketNotifier::Write)
+{
+    m_writing.setEnabled(false);
+    connect(&m_reading, &QSocketNotifier::activated, this, &Connection::readAvailable);
+    connect(&m_writing, &QSocketNotifier::activated, this, &Connection::writePending);
+    m_timeout.setSingleShot(true);
+    connect(&m_timeout, &QTimer::timeout, this,
+            [this] { reply(false, QStringLiteral("コマンドが届きませんでした。")); });
+    m_timeout.start(RemoteServer::ReadTimeoutMs);
+}
+
+// Closes without telling the server, which is the one deleting it when still open.
+RemoteServer::Connection::~Connection()
+{
+    if (m_stage == Stage::Closed)
+        return;
+    m_reading.setEnabled(false);
+    m_writing.setEnabled(false);
+    ::close(m_fd);
+}
+
+void RemoteServer::Connection::reply(bool ok, const QString& text)
+{
+    if (m_stage == Stage::Replying || m_stage == Stage::Closed)
+        return;
+    m_stage = Stage::Replying;
+    m_timeout.stop();
+    m_pending = RemoteServer::replyLine(ok, text);
+    writePending();
+}
+
+// One read per notification, so that a client that keeps sending cannot hold the
+// event loop.
+void RemoteServer::Connection::readAvailable()
+{
+    char buffer[4096];
+    ssize_t n;
+    do
+        n = ::recv(m_fd, buffer, sizeof buffer, 0);
+    while (n < 0 && errno == EINTR);
+    if (n < 0 && wouldBlock(errno))
+        return;
+    if (n <= 0) {
+        clientLeft();
+        return;
+    }
+    if (m_stage == Stage::Reading) {
+        m_received.append(buffer, n);
+        takeLine();
+    }
+}
+
+void RemoteServer::Connection::takeLine()
+{
+    const qsizetype end = m_received.indexOf('\n');
+    if (end < 0 || end > RemoteServer::MaxLineBytes) {
+        if (m_received.size() > RemoteServer::MaxLineBytes)
+            reply(false, QStringLiteral("コマンドが長すぎます。"));
+        return;
+    }
+    m_stage = Stage::Answering;
+    m_timeout.stop();
+    const QString text = QString::fromUtf8(m_received.left(end));
+    m_received.clear();
+    if (text.contains(QChar::ReplacementCharacter) || text.contains(QChar(0))) {
+        reply(false, QStringLiteral("コマンドの文字が読めません。"));
+        return;
+    }
+    m_server.answer(*this, text);
+}
+
+void RemoteServer::Connection::writePending()
+{
+    while (!m_pending.isEmpty()) {
+        const ssize_t n = ::send(m_fd, m_pending.constData(), size_t(m_pending.size()), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0 && wouldBlock(errno)) {
+            m_writing.setEnabled(true);
+            return;
+        }
+        if (n < 0)
+            break; // the client is gone: nothing more to write to it
+        m_pending.remove(0, n);
+    }
+    finish();
+}
+
+// The client closed its end: a reply being written is still finished (a client that
+// only shut down its sending side reads it); otherwise nobody is left to answer.
+void RemoteServer::Connection::clientLeft()
+{
+    if (m_stage == Stage::Replying)
+        m_reading.setEnabled(false);
+    else
+        finish();
+}
+
+void RemoteServer::Connection::finish()
+{
+    m_stage = Stage::Closed;
+    m_reading.setEnabled(false);
+    m_writing.setEnabled(false);
+    m_timeout.stop();
+    ::close(m_fd);
+    deleteLater();
+    m_server.release();
+}
+
+RemoteServer::RemoteServer(Handler handler, QObject* parent) : QObject(parent), m_handler(std::move(handler))
+{
+}
+
+// The clients still served are closed by their deletion as children.
+RemoteServer::~RemoteServer()
+{
+    if (m_fd < 0)
+        return;
+    delete m_listening;
+    ::close(m_fd);
+    ::unlink(m_path.constData());
+}
 
 bool RemoteServer::listen(const QString& socketPath)
 {
-    QLocalServer::removeServer(socketPath);
-    return m_server->listen(socketPath);
+    m_path = QFile::encodeName(socketPath);
+    sockaddr_un address{};
+    if (m_path.isEmpty() || m_path.size() >= qsizetype(sizeof address.sun_path))
+        return fail("bind", m_path.isEmpty() ? ENOENT : ENAMETOOLONG);
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, m_path.constData(), size_t(m_path.size()));
+    // A socket file left by a killed run; the instance lock says no live program owns it.
+    ::unlink(m_path.constData());
+    m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (m_fd < 0)
+        return fail("socket", errno);
+    // Linux gives the file that bind makes the socket's own mode (less the umask), so the
+    // file is owner-only from its first moment and its path is never looked up again. A
+    // chmod after bind would follow the path once more; changing the umask instead would
+    // change it for every thread of the program.
+    if (::fchmod(m_fd, S_IRUSR | S_IWUSR) != 0)
+        return fail("fchmod", errno);
+    if (::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        return fail("bind", errno);
+    // Connections beyond the few served wait in the system's queue until one is done.
+    if (::listen(m_fd, SOMAXCONN) != 0)
+        return fail("listen", errno, true);
+    m_listening = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
+    connect(m_listening, &QSocketNotifier::activated, this, &RemoteServer::acceptWaiting);
+    return true;
 }
 
-QString RemoteServer::errorString() const
+// A socket file is removed only when this server made it.
+bool RemoteServer::fail(const char* step, int error, bool bound)
 {
-    return m_server->errorString();
+    m_error = QStringLiteral("%1: %2: %3")
+                  .arg(QFile::decodeName(m_path), QLatin1String(step), QString::fromLocal8Bit(std::strerror(error)));
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    if (bound)
+        ::unlink(m_path.constData());
+    return false;
 }
 
 QByteArray RemoteServer::replyLine(bool ok, const QString& text)
@@ -46,77 +243,54 @@ QByteArray RemoteServer::replyLine(bool ok, const QString& text)
 
 void RemoteServer::acceptWaiting()
 {
-    while (m_active < MaxClients && m_server->hasPendingConnections())
-        serve(m_server->nextPendingConnection());
+    while (m_active < MaxClients) {
+        const int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd >= 0) {
+            serve(fd);
+            continue;
+        }
+        if (errno == EINTR || errno == ECONNABORTED)
+            continue;
+        if (!wouldBlock(errno)) {
+            // The socket stays ready while the system cannot give a descriptor: try again
+            // in a moment rather than spin on it.
+            m_listening->setEnabled(false);
+            QTimer::singleShot(AcceptRetryMs, this, &RemoteServer::watchListening);
+            return;
+        }
+        break;
+    }
+    watchListening();
 }
 
-void RemoteServer::serve(QLocalSocket* client)
+// Another user's program is closed without a reply.
+void RemoteServer::serve(int fd)
 {
+    if (!isSameUser(fd)) {
+        ::close(fd);
+        return;
+    }
     ++m_active;
-    connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-    connect(client, &QObject::destroyed, this, [this] {
-        --m_active;
-        // Later, so that a server being torn down does not accept again.
-        QTimer::singleShot(0, this, &RemoteServer::acceptWaiting);
-    });
-    if (!isSameUser(client)) {
-        client->abort();
-        client->deleteLater();
-        return;
-    }
-    auto* timeout = new QTimer(client);
-    timeout->setSingleShot(true);
-    connect(timeout, &QTimer::timeout, client, [this, client] {
-        finish(client, false, QStringLiteral("コマンドが届きませんでした。"));
-    });
-    timeout->start(ReadTimeoutMs);
-    connect(client, &QLocalSocket::readyRead, this, [this, client] { readLine(client); });
-    readLine(client);
+    new Connection(fd, *this);
 }
 
-void RemoteServer::readLine(QLocalSocket* client)
+void RemoteServer::answer(Connection& client, const QString& line)
 {
-    if (client->property(AnsweringProperty).toBool())
-        return;
-    const qint64 available = client->bytesAvailable();
-    const QByteArray seen = client->peek(std::min<qint64>(available, MaxLineBytes + 1));
-    const qsizetype end = seen.indexOf('\n');
-    if (end < 0) {
-        if (seen.size() > MaxLineBytes)
-            finish(client, false, QStringLiteral("コマンドが長すぎます。"));
-        return;
-    }
-    const QByteArray line = client->read(end + 1).chopped(1);
-    client->setProperty(AnsweringProperty, true);
-    for (QTimer* timer : client->findChildren<QTimer*>())
-        timer->stop();
-    QString text = QString::fromUtf8(line);
-    if (text.contains(QChar::ReplacementCharacter) || text.contains(QChar(0))) {
-        finish(client, false, QStringLiteral("コマンドの文字が読めません。"));
-        return;
-    }
-    const QPointer<QLocalSocket> guard(client);
-    m_handler(text, [this, guard](bool ok, const QString& reply) {
+    const QPointer<Connection> guard(&client);
+    m_handler(line, [guard](bool ok, const QString& text) {
         if (guard)
-            finish(guard, ok, reply);
+            guard->reply(ok, text);
     });
 }
 
-void RemoteServer::finish(QLocalSocket* client, bool ok, const QString& text)
+void RemoteServer::release()
 {
-    client->setProperty(AnsweringProperty, true);
-    client->write(replyLine(ok, text));
-    client->disconnectFromServer();
-    if (client->state() == QLocalSocket::UnconnectedState)
-        client->deleteLater();
+    --m_active;
+    watchListening();
 }
 
-bool RemoteServer::isSameUser(const QLocalSocket* client)
+// While MaxClients are served, the others wait in the system's queue.
+void RemoteServer::watchListening()
 {
-    ucred peer{};
-    socklen_t size = sizeof peer;
-    const int fd = int(client->socketDescriptor());
-    if (fd < 0 || getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0)
-        return false;
-    return peer.uid == geteuid();
+    m_listening->setEnabled(m_active < MaxClients);
 }

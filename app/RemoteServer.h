@@ -1,16 +1,15 @@
 #pragma once
 // The local channel that carries `ruvano --send` commands into the running program: a
-// QLocalServer whose socket only this user may reach (owner-only access, in the user's
-// runtime folder, and every peer's user id checked). One line of at most
-// MaxLineBytes per connection, answered with one line "ok[ text]" or "error reason".
+// Unix stream socket that only this user may reach (mode 0600, in the user's runtime
+// folder, and every peer's user id checked), watched by the event loop. One line of at
+// most MaxLineBytes per connection, answered with one line "ok[ text]" or "error reason".
 // Nothing listens on the network.
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <functional>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 class RemoteServer : public QObject {
     Q_OBJECT
@@ -29,19 +28,25 @@ public:
     // Listens on the socket path; a socket file left there by a killed run is replaced
     // (the caller holds the instance lock, so no live program owns it).
     bool listen(const QString& socketPath);
-    QString errorString() const;
+    QString errorString() const { return m_error; }
     int activeClients() const { return m_active; }
 
     static QByteArray replyLine(bool ok, const QString& text);
 
 private:
+    class Connection;
+
+    bool fail(const char* step, int error, bool bound = false);
     void acceptWaiting();
-    void serve(QLocalSocket* client);
-    void readLine(QLocalSocket* client);
-    void finish(QLocalSocket* client, bool ok, const QString& text);
-    static bool isSameUser(const QLocalSocket* client);
+    void serve(int fd);
+    void answer(Connection& client, const QString& line);
+    void release();
+    void watchListening();
 
     Handler m_handler;
-    QLocalServer* m_server = nullptr;
+    int m_fd = -1;
+    QByteArray m_path;
+    QSocketNotifier* m_listening = nullptr;
+    QString m_error;
     int m_active = 0;
 };

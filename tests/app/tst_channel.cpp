@@ -13,6 +13,7 @@
 #include "route/DataIo.h"
 #include "route/frmCtl.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -20,8 +21,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <thread>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace {
 
@@ -43,6 +50,58 @@ private:
     QByteArray m_reply;
 };
 
+// A client on a plain socket that does not wait to be let in: a full queue refuses it
+// at once, and it can leave at any moment.
+class RawClient {
+public:
+    explicit RawClient(const QString& path) : m_fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0))
+    {
+        const QByteArray name = QFile::encodeName(path);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
+        m_connected = ::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~RawClient() { leave(); }
+    bool connected() const { return m_connected; }
+    void write(const QByteArray& bytes) { ::send(m_fd, bytes.constData(), size_t(bytes.size()), MSG_NOSIGNAL); }
+    void leave()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+    bool answered()
+    {
+        char buffer[256];
+        for (ssize_t n; (n = ::recv(m_fd, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;)
+            m_reply.append(buffer, n);
+        return m_reply.contains('\n');
+    }
+    QByteArray reply() const { return m_reply; }
+
+private:
+    int m_fd;
+    bool m_connected = false;
+    QByteArray m_reply;
+};
+
+// Lines "hold" wait for the test to answer them; any other line is answered at once.
+class HoldingServer {
+public:
+    HoldingServer()
+        : server([this](const QString& line, const RemoteServer::Reply& reply) {
+              if (line == QLatin1String("hold"))
+                  held.push_back(reply);
+              else
+                  reply(true, line);
+          })
+    {
+    }
+    std::vector<RemoteServer::Reply> held;
+    RemoteServer server;
+};
+
 } // namespace
 
 class tst_channel : public QObject {
@@ -59,6 +118,12 @@ private slots:
     void oneInstance();
     void staleLockIsTakenOver();
     void floodLeavesTheProgramResponsive();
+    void fifthClientWaitsForAFreeSlot();
+    void clientGoneBeforeTheReply_data();
+    void clientGoneBeforeTheReply();
+    void burstWaitsInTheQueue();
+    void listenFailureSaysWhy_data();
+    void listenFailureSaysWhy();
 
 private:
     QByteArray exchange(const QString& path, const QByteArray& bytes);
@@ -265,6 +330,106 @@ void tst_channel::floodLeavesTheProgramResponsive()
              status.constData());
     QTRY_COMPARE(channel.server().activeClients(), 0);
     MessageBox::setRecorder({});
+}
+
+void tst_channel::fifthClientWaitsForAFreeSlot()
+{
+    const QString path = m_runtime.filePath(QStringLiteral("slots.socket"));
+    HoldingServer holding;
+    QVERIFY2(holding.server.listen(path), qPrintable(holding.server.errorString()));
+    std::vector<std::unique_ptr<Client>> first;
+    for (int i = 0; i < RemoteServer::MaxClients; ++i) {
+        first.push_back(std::make_unique<Client>(path));
+        first.back()->write("hold\n");
+    }
+    QTRY_COMPARE(holding.held.size(), std::size_t(RemoteServer::MaxClients));
+    Client fifth(path);
+    fifth.write("hold\n");
+    QTest::qWait(100);
+    QCOMPARE(holding.held.size(), std::size_t(RemoteServer::MaxClients));
+    QCOMPARE(holding.server.activeClients(), RemoteServer::MaxClients);
+
+    holding.held[1](true, QStringLiteral("second"));
+    QTRY_VERIFY(first[1]->closed());
+    QCOMPARE(first[1]->reply(), QByteArray("ok second\n"));
+    QTRY_COMPARE(holding.held.size(), std::size_t(RemoteServer::MaxClients + 1));
+    holding.held.back()(false, QStringLiteral("fifth"));
+    QTRY_VERIFY(fifth.answered());
+    QCOMPARE(fifth.reply(), QByteArray("error fifth\n"));
+    for (int i : {0, 2, 3})
+        holding.held[std::size_t(i)](true, {});
+    QTRY_COMPARE(holding.server.activeClients(), 0);
+    QTRY_COMPARE(first[3]->reply(), QByteArray("ok\n"));
+}
+
+void tst_channel::clientGoneBeforeTheReply_data()
+{
+    QTest::addColumn<QByteArray>("sent");
+    QTest::newRow("answered at once, into a closed socket") << QByteArray("now\n");
+    QTest::newRow("answered after it left") << QByteArray("hold\n");
+    QTest::newRow("left within its line") << QByteArray("no");
+}
+
+void tst_channel::clientGoneBeforeTheReply()
+{
+    QFETCH(QByteArray, sent);
+    const QString path = m_runtime.filePath(QStringLiteral("gone.socket"));
+    HoldingServer holding;
+    QVERIFY2(holding.server.listen(path), qPrintable(holding.server.errorString()));
+    {
+        RawClient client(path);
+        QVERIFY(client.connected());
+        client.write(sent);
+    }
+    QTRY_COMPARE(holding.server.activeClients(), 0);
+    for (const RemoteServer::Reply& reply : holding.held)
+        reply(true, QStringLiteral("late"));
+    // A reply into a closed socket raises no SIGPIPE, and the server goes on serving.
+    RawClient next(path);
+    next.write("now\n");
+    QTRY_VERIFY(next.answered());
+    QCOMPARE(next.reply(), QByteArray("ok now\n"));
+}
+
+void tst_channel::burstWaitsInTheQueue()
+{
+    const QString path = m_runtime.filePath(QStringLiteral("burst.socket"));
+    const auto server = echoServer(path);
+    constexpr int Burst = 300;
+    std::vector<std::unique_ptr<RawClient>> clients;
+    for (int i = 0; i < Burst; ++i) {
+        clients.push_back(std::make_unique<RawClient>(path));
+        QVERIFY2(clients.back()->connected(), qPrintable(QString::number(i)));
+        clients.back()->write("ok " + QByteArray::number(i) + '\n');
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(std::all_of(clients.begin(), clients.end(), [](const auto& c) { return c->answered(); }),
+                             20000);
+    for (int i = 0; i < Burst; ++i)
+        QCOMPARE(clients[std::size_t(i)]->reply(), "ok got ok " + QByteArray::number(i) + '\n');
+    QTRY_COMPARE(server->activeClients(), 0);
+}
+
+void tst_channel::listenFailureSaysWhy_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("error");
+    QTest::newRow("no such folder") << "missing/x.socket" << ENOENT;
+    QTest::newRow("a path too long for a socket") << QString(200, QLatin1Char('a')) << ENAMETOOLONG;
+    QTest::newRow("a folder in the way") << "folder.socket" << EADDRINUSE;
+}
+
+void tst_channel::listenFailureSaysWhy()
+{
+    QFETCH(QString, name);
+    QFETCH(int, error);
+    const QString path = m_runtime.filePath(name);
+    if (name == QLatin1String("folder.socket"))
+        QVERIFY(QDir(m_runtime.path()).mkpath(name));
+    RemoteServer server([](const QString&, const RemoteServer::Reply&) {});
+    QVERIFY(!server.listen(path));
+    const QString reason = QString::fromLocal8Bit(std::strerror(error));
+    QVERIFY2(server.errorString().contains(path) && server.errorString().endsWith(reason),
+             qPrintable(server.errorString()));
 }
 
 RUVANO_TEST(tst_channel)
