@@ -75,17 +75,31 @@ struct OverBackground {
     }
 };
 
+// The pixels of the picture the LEDs are laid on, read once for all of them.
+struct Pixels {
+    QRgb* bits;
+    qsizetype stride;
+    int width;
+    int height;
+
+    explicit Pixels(QImage& image)
+        : bits(reinterpret_cast<QRgb*>(image.bits()))
+        , stride(image.bytesPerLine() / qsizetype(sizeof(QRgb)))
+        , width(image.width())
+        , height(image.height())
+    {
+    }
+};
+
 // Lays an LED of a colour onto the picture by its coverage, anchored at a device pixel.
-void blend(QImage& leds, const Coverage& c, QPoint anchor, QRgb colour, OverBackground& plain)
+void blend(const Pixels& leds, const Coverage& c, QPoint anchor, QRgb colour, OverBackground& plain)
 {
-    auto* pixels = reinterpret_cast<QRgb*>(leds.bits());
-    const qsizetype stride = leds.bytesPerLine() / qsizetype(sizeof(QRgb));
     for (const Covered& p : c) {
         const int x = anchor.x() + p.dx;
         const int y = anchor.y() + p.dy;
-        if (x < 0 || x >= leds.width() || y < 0 || y >= leds.height())
+        if (x < 0 || x >= leds.width || y < 0 || y >= leds.height)
             continue;
-        QRgb& pixel = pixels[y * stride + x];
+        QRgb& pixel = leds.bits[y * leds.stride + x];
         pixel = pixel == plain.background ? plain.at(colour, p.alpha) : mixed(pixel, colour, p.alpha);
     }
 }
@@ -102,6 +116,7 @@ QImage render(const QImage& source, QColor background, qreal scale)
     OverBackground plain;
     plain.background = leds.isNull() ? 0 : leds.pixel(0, 0); // the background as filled
     const qreal radius = Diameter / 2 * scale;
+    const Pixels pixels(leds);
 
     // One coverage per rounded centre fraction, drawn once and laid many times.
     std::array<std::optional<Coverage>, Subpixels * Subpixels> coverages;
@@ -123,7 +138,7 @@ QImage render(const QImage& source, QColor background, qreal scale)
             std::optional<Coverage>& found = coverages[std::size_t(key)];
             if (!found)
                 found = coverage(radius, QPointF(fx, fy) / Subpixels);
-            blend(leds, *found, anchor, pixel, plain);
+            blend(pixels, *found, anchor, pixel, plain);
         }
     }
     return leds;
