@@ -63,7 +63,7 @@ struct OverBackground {
     bool made = false;
     std::array<QRgb, 256> byCoverage{};
 
-    QRgb at(QRgb over, int a)
+    const std::array<QRgb, 256>& of(QRgb over)
     {
         if (!made || over != colour) {
             for (int i = 0; i < 256; ++i)
@@ -71,7 +71,7 @@ struct OverBackground {
             colour = over;
             made = true;
         }
-        return byCoverage[std::size_t(a)];
+        return byCoverage;
     }
 };
 
@@ -94,13 +94,14 @@ struct Pixels {
 // Lays an LED of a colour onto the picture by its coverage, anchored at a device pixel.
 void blend(const Pixels& leds, const Coverage& c, QPoint anchor, QRgb colour, OverBackground& plain)
 {
+    const std::array<QRgb, 256>& overBackground = plain.of(colour);
     for (const Covered& p : c) {
         const int x = anchor.x() + p.dx;
         const int y = anchor.y() + p.dy;
         if (x < 0 || x >= leds.width || y < 0 || y >= leds.height)
             continue;
         QRgb& pixel = leds.bits[y * leds.stride + x];
-        pixel = pixel == plain.background ? plain.at(colour, p.alpha) : mixed(pixel, colour, p.alpha);
+        pixel = pixel == plain.background ? overBackground[std::size_t(p.alpha)] : mixed(pixel, colour, p.alpha);
     }
 }
 
