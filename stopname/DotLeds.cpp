@@ -126,9 +126,11 @@ QImage render(const QImage& source, QColor background, qreal scale)
         anchor = sub / Subpixels;
         return sub % Subpixels;
     };
-    for (int y = 0; y < canvas.height(); ++y) {
+    const int width = canvas.width();
+    const int height = canvas.height();
+    for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
-        for (int x = 0; x < canvas.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb pixel = line[x] & RGB_MASK;
             if (pixel == unlit)
                 continue;
