@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace DotLeds {
@@ -107,11 +108,13 @@ void blend(const Pixels& leds, const Coverage& c, QPoint anchor, QRgb colour, Ov
 
 } // namespace
 
-QImage render(const QImage& source, QColor background, qreal scale)
+QImage render(const QImage& source, QColor background, qreal scale, QImage reuse)
 {
     const QImage canvas = source.convertToFormat(QImage::Format_RGB32);
-    QImage leds(int(std::ceil(canvas.width() * scale)), int(std::ceil(canvas.height() * scale)),
-                QImage::Format_RGB32);
+    const QSize size(int(std::ceil(canvas.width() * scale)), int(std::ceil(canvas.height() * scale)));
+    QImage leds = std::move(reuse);
+    if (leds.size() != size || leds.format() != QImage::Format_RGB32 || leds.devicePixelRatio() != 1.0)
+        leds = QImage(size, QImage::Format_RGB32);
     leds.fill(background);
     const QRgb unlit = background.rgb() & RGB_MASK;
     OverBackground plain;
