@@ -29,8 +29,7 @@ void BoardScaler::showScaled(qreal ratio, QPointF offset)
     m_ratio = ratio;
     m_offset = offset;
     m_pixels = ratio * m_window.devicePixelRatioF();
-    m_image = QImage((QSizeF(m_face.size()) * m_pixels).toSize(), QImage::Format_RGB32);
-    m_changed = QRegion(m_face.rect());
+    m_image = QImage();
     m_face.move(m_window.pos());
     m_face.show();
     m_window.update();
@@ -83,6 +82,10 @@ bool BoardScaler::eventFilter(QObject* watched, QEvent* event)
     if (watched == &m_window) {
         if (event->type() == QEvent::Move)
             m_face.move(m_window.pos()); // dialogs of the cells open over the board
+        else if (event->type() == QEvent::UpdateRequest)
+            // The face's changes still waiting to be painted join this repaint of the
+            // window, so that one step of the board reaches the screen in one piece.
+            QCoreApplication::sendPostedEvents(&m_face, QEvent::UpdateRequest);
         return false;
     }
     switch (event->type()) {
@@ -104,14 +107,48 @@ bool BoardScaler::eventFilter(QObject* watched, QEvent* event)
 void BoardScaler::faceChanged(QWidget* widget, const QRegion& region)
 {
     const QRegion onFace = widget == &m_face ? region : region.translated(widget->mapTo(&m_face, QPoint()));
-    m_changed += onFace;
+    if (!drawsDirectly())
+        m_changed += onFace;
     const QRectF bounds = onFace.boundingRect();
     const QRectF inWindow(m_offset + bounds.topLeft() * m_ratio, bounds.size() * m_ratio);
-    m_window.update(inWindow.toAlignedRect().adjusted(-1, -1, 1, 1));
+    // A change that ends between window pixels takes the pixels around it along.
+    const QRect pixels = inWindow.toAlignedRect();
+    m_window.update(QRectF(pixels) == inWindow ? pixels : pixels.adjusted(-1, -1, 1, 1));
+}
+
+bool BoardScaler::drawsDirectly() const
+{
+    return faceRect().toRect() == m_window.rect() && PaintScale::isOne(m_pixels / m_ratio);
+}
+
+void BoardScaler::paint(QPainter& painter, const QRegion& region, qreal cornerRadius)
+{
+    if (drawsDirectly())
+        paintDirectly(painter, region);
+    else
+        paintThroughImage(painter, region, cornerRadius);
+}
+
+void BoardScaler::paintDirectly(QPainter& painter, const QRegion& region)
+{
+    // The face pixels under the region, drawn natively at the zoom by a scaling
+    // painter straight into the window; the window's own clip keeps the drawing to
+    // the region.
+    QRegion onFace;
+    for (const QRect& r : region)
+        onFace += QRectF(QPointF(r.topLeft()) / m_ratio, QSizeF(r.size()) / m_ratio).toAlignedRect();
+    painter.scale(m_ratio, m_ratio);
+    m_rendering = true;
+    m_face.render(&painter, onFace.boundingRect().topLeft(), onFace, QWidget::DrawChildren);
+    m_rendering = false;
 }
 
 void BoardScaler::renderChanges()
 {
+    if (const QSize pixels = (QSizeF(m_face.size()) * m_pixels).toSize(); m_image.size() != pixels) {
+        m_image = QImage(pixels, QImage::Format_RGB32);
+        m_changed = QRegion(m_face.rect());
+    }
     // Changes the face has not painted yet (a grab right after a change) come first.
     QCoreApplication::sendPostedEvents(&m_face, QEvent::UpdateRequest);
     if (m_changed.isEmpty())
@@ -127,16 +164,10 @@ void BoardScaler::renderChanges()
     m_rendering = false;
 }
 
-void BoardScaler::paint(QPainter& painter, const QRegion& region, qreal cornerRadius)
+void BoardScaler::paintThroughImage(QPainter& painter, const QRegion& region, qreal cornerRadius)
 {
     renderChanges();
     const QRectF face = faceRect();
-    if (face.toRect() == m_window.rect() && PaintScale::isOne(m_pixels / m_ratio)) {
-        // The picture covers the window pixel for pixel: copy the changed rectangles.
-        for (const QRect& r : region)
-            painter.drawImage(r.topLeft(), m_image, r);
-        return;
-    }
     painter.setClipRegion(region);
     if (!face.contains(QRectF(m_window.rect())))
         painter.fillRect(m_window.rect(), Qt::black);

@@ -1,8 +1,10 @@
 #pragma once
 // Shows the logical board face at a zoom: the face becomes an off-screen window of
-// its own (still drawn by Qt, so every change is repainted with its exact region),
-// and each changed region is drawn again natively into an image of the window's
-// resolution times the zoom, which the board window shows. Mouse input on the board
+// its own (still drawn by Qt, so every change is repainted with its exact region), and
+// each changed region is drawn again natively at the zoom. Where the face covers the
+// board window pixel for pixel (a zoomed window), the changes are drawn straight into
+// the window; elsewhere (full screen) into an image of the window's resolution times
+// the scale, which the window shows around its black margin. Mouse input on the board
 // window goes to the child of the face under it.
 #include <QImage>
 #include <QObject>
@@ -42,6 +44,11 @@ private:
     void watch(QObject* object);
     void unwatch(QObject* object);
     void faceChanged(QWidget* widget, const QRegion& region);
+    // Whether the face covers the window pixel for pixel, so that it is drawn into the
+    // window itself.
+    bool drawsDirectly() const;
+    void paintDirectly(QPainter& painter, const QRegion& region);
+    void paintThroughImage(QPainter& painter, const QRegion& region, qreal cornerRadius);
     void renderChanges();
 
     QWidget& m_window;
@@ -49,7 +56,7 @@ private:
     qreal m_ratio = 0;
     QPointF m_offset;
     qreal m_pixels = 1;    // image pixels per face pixel: the ratio times the window's own
-    QImage m_image;        // the face at m_pixels
+    QImage m_image;        // the face at m_pixels, when not drawn directly
     QRegion m_changed;     // face regions not yet drawn into m_image
     bool m_rendering = false;
     QPointer<QWidget> m_mouseTarget;

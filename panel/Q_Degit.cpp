@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QMouseEvent>
 #include <QOperatingSystemVersion>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace {
@@ -371,21 +372,38 @@ int Q_Degit::textWidth(const QString& text) const
     return *found;
 }
 
+namespace {
+
+// The pixels of a rectangle of an image, shared with the image rather than copied.
+QImage viewOf(const QImage& image, const QRect& r)
+{
+    return QImage(image.constScanLine(r.top()) + r.left() * (image.depth() / 8), r.width(), r.height(),
+                  image.bytesPerLine(), image.format());
+}
+
+} // namespace
+
 // The frozen picture drawn natively at a scale above one: the unlit pattern at that
 // scale, then each lit character copied from a glyph drawn once per face, colour and
-// scale (large glyphs are outlines to fill on every draw).
-void Q_Degit::paintScaled(QPainter& painter, qreal scale) const
+// scale (large glyphs are outlines to fill on every draw). Only the pixels of area are
+// drawn: a change repaints just the characters it touches.
+void Q_Degit::paintScaled(QPainter& painter, qreal scale, const QRect& area) const
 {
     const QSize pixels = (QSizeF(size()) * scale).toSize();
     if (m_scaledPattern.devicePixelRatio() != scale || m_scaledPattern.size() != pixels)
         m_scaledPattern = drawPattern(scale);
-    PaintScale::drawPixels(painter, QPointF(0, 0), QPoint(0, 0), m_scaledPattern, scale);
+    const QRect onPattern =
+        QRectF(QPointF(area.topLeft()) * scale, QSizeF(area.size()) * scale).toAlignedRect() & m_scaledPattern.rect();
+    if (onPattern.isEmpty())
+        return;
+    PaintScale::drawPixels(painter, QPointF(0, 0), onPattern.topLeft(), viewOf(m_scaledPattern, onPattern), scale);
     const qreal advance = sizeClass(m_degitSize).pitch + m_rendering.CharExtra;
     const int left = width() - litWidth();
     for (qsizetype i = 0; i < m_lit.size(); ++i) {
         const Glyph& glyph = litGlyph(m_lit[i], scale);
-        const QPoint at(qRound((left + i * advance) * scale), 0);
-        PaintScale::drawPixels(painter, QPointF(0, 0), at + glyph.offset, glyph.image, scale);
+        const QPoint at = QPoint(qRound((left + i * advance) * scale), 0) + glyph.offset;
+        if (QRect(at, glyph.image.size()).intersects(onPattern))
+            PaintScale::drawPixels(painter, QPointF(0, 0), at, glyph.image, scale);
     }
 }
 
@@ -415,7 +433,7 @@ const Q_Degit::Glyph& Q_Degit::litGlyph(QChar c, qreal ratio) const
     return *glyphs.insert(key, glyph);
 }
 
-void Q_Degit::paintEvent(QPaintEvent*)
+void Q_Degit::paintEvent(QPaintEvent* event)
 {
     ensurePicture();
     QPainter painter(this);
@@ -423,7 +441,7 @@ void Q_Degit::paintEvent(QPaintEvent*)
     if (PaintScale::isOne(scale))
         painter.drawImage(0, 0, logicalPicture());
     else
-        paintScaled(painter, scale);
+        paintScaled(painter, scale, event->rect());
 }
 
 void Q_Degit::resizeEvent(QResizeEvent*)

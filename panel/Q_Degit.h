@@ -100,8 +100,8 @@ private:
     int textWidth(const QString& text) const;
     QRect changedInk(const QString& text) const;
     // The same picture drawn natively at a scale other than one (zoom, a
-    // high-resolution screen).
-    void paintScaled(QPainter& painter, qreal scale) const;
+    // high-resolution screen), as far as it lies in area.
+    void paintScaled(QPainter& painter, qreal scale, const QRect& area) const;
     struct Glyph {
         QImage image;
         QPoint offset;

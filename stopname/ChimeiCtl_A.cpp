@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -267,7 +268,7 @@ const QImage& ChimeiCtl_A::leds(qreal scale)
     // The canvas's key changes whenever the canvas does, so the LEDs are drawn again
     // only for a new name, colour or scale, never for a scroll step.
     if (picture1_.cacheKey() != ledsCanvasKey_ || scale != ledsScale_) {
-        leds_ = DotLeds::render(picture1_, toQColor(backColor_), scale);
+        leds_ = DotLeds::render(picture1_, toQColor(backColor_), scale, std::move(leds_));
         ledsCanvasKey_ = picture1_.cacheKey();
         ledsScale_ = scale;
     }

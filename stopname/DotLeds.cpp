@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace DotLeds {
@@ -63,7 +64,7 @@ struct OverBackground {
     bool made = false;
     std::array<QRgb, 256> byCoverage{};
 
-    QRgb at(QRgb over, int a)
+    const std::array<QRgb, 256>& of(QRgb over)
     {
         if (!made || over != colour) {
             for (int i = 0; i < 256; ++i)
@@ -71,37 +72,55 @@ struct OverBackground {
             colour = over;
             made = true;
         }
-        return byCoverage[std::size_t(a)];
+        return byCoverage;
+    }
+};
+
+// The pixels of the picture the LEDs are laid on, read once for all of them.
+struct Pixels {
+    QRgb* bits;
+    qsizetype stride;
+    int width;
+    int height;
+
+    explicit Pixels(QImage& image)
+        : bits(reinterpret_cast<QRgb*>(image.bits()))
+        , stride(image.bytesPerLine() / qsizetype(sizeof(QRgb)))
+        , width(image.width())
+        , height(image.height())
+    {
     }
 };
 
 // Lays an LED of a colour onto the picture by its coverage, anchored at a device pixel.
-void blend(QImage& leds, const Coverage& c, QPoint anchor, QRgb colour, OverBackground& plain)
+void blend(const Pixels& leds, const Coverage& c, QPoint anchor, QRgb colour, OverBackground& plain)
 {
-    auto* pixels = reinterpret_cast<QRgb*>(leds.bits());
-    const qsizetype stride = leds.bytesPerLine() / qsizetype(sizeof(QRgb));
+    const std::array<QRgb, 256>& overBackground = plain.of(colour);
     for (const Covered& p : c) {
         const int x = anchor.x() + p.dx;
         const int y = anchor.y() + p.dy;
-        if (x < 0 || x >= leds.width() || y < 0 || y >= leds.height())
+        if (x < 0 || x >= leds.width || y < 0 || y >= leds.height)
             continue;
-        QRgb& pixel = pixels[y * stride + x];
-        pixel = pixel == plain.background ? plain.at(colour, p.alpha) : mixed(pixel, colour, p.alpha);
+        QRgb& pixel = leds.bits[y * leds.stride + x];
+        pixel = pixel == plain.background ? overBackground[std::size_t(p.alpha)] : mixed(pixel, colour, p.alpha);
     }
 }
 
 } // namespace
 
-QImage render(const QImage& source, QColor background, qreal scale)
+QImage render(const QImage& source, QColor background, qreal scale, QImage reuse)
 {
     const QImage canvas = source.convertToFormat(QImage::Format_RGB32);
-    QImage leds(int(std::ceil(canvas.width() * scale)), int(std::ceil(canvas.height() * scale)),
-                QImage::Format_RGB32);
+    const QSize size(int(std::ceil(canvas.width() * scale)), int(std::ceil(canvas.height() * scale)));
+    QImage leds = std::move(reuse);
+    if (leds.size() != size || leds.format() != QImage::Format_RGB32 || leds.devicePixelRatio() != 1.0)
+        leds = QImage(size, QImage::Format_RGB32);
     leds.fill(background);
     const QRgb unlit = background.rgb() & RGB_MASK;
     OverBackground plain;
     plain.background = leds.isNull() ? 0 : leds.pixel(0, 0); // the background as filled
     const qreal radius = Diameter / 2 * scale;
+    const Pixels pixels(leds);
 
     // One coverage per rounded centre fraction, drawn once and laid many times.
     std::array<std::optional<Coverage>, Subpixels * Subpixels> coverages;
@@ -110,9 +129,11 @@ QImage render(const QImage& source, QColor background, qreal scale)
         anchor = sub / Subpixels;
         return sub % Subpixels;
     };
-    for (int y = 0; y < canvas.height(); ++y) {
+    const int width = canvas.width();
+    const int height = canvas.height();
+    for (int y = 0; y < height; ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(canvas.constScanLine(y));
-        for (int x = 0; x < canvas.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb pixel = line[x] & RGB_MASK;
             if (pixel == unlit)
                 continue;
@@ -123,7 +144,7 @@ QImage render(const QImage& source, QColor background, qreal scale)
             std::optional<Coverage>& found = coverages[std::size_t(key)];
             if (!found)
                 found = coverage(radius, QPointF(fx, fy) / Subpixels);
-            blend(leds, *found, anchor, pixel, plain);
+            blend(pixels, *found, anchor, pixel, plain);
         }
     }
     return leds;

@@ -11,7 +11,9 @@ namespace DotLeds {
 inline constexpr double Diameter = 1.6;
 
 // The canvas in device pixels at scale device pixels per canvas pixel. Canvas pixels of
-// the background colour stay background; every other pixel is a lit dot.
-QImage render(const QImage& canvas, QColor background, qreal scale);
+// the background colour stay background; every other pixel is a lit dot. A picture
+// handed back in as reuse is drawn over when it has the size and format needed and is
+// not shared, which spares a large picture being made afresh for every name.
+QImage render(const QImage& canvas, QColor background, qreal scale, QImage reuse = QImage());
 
 } // namespace DotLeds

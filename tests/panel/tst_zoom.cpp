@@ -66,6 +66,27 @@ QRect scaled(const QRect& r, int n)
     return QRect(r.topLeft() * n, r.size() * n);
 }
 
+// The pixels the window holds on the screen, not drawn again for the look.
+QImage onScreen(QWidget& window)
+{
+    return window.screen()->grabWindow(window.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Counts the paint events a widget receives.
+class PaintCount : public QObject {
+public:
+    explicit PaintCount(QWidget& widget) { widget.installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
 } // namespace
 
 class TestZoom : public QObject {
@@ -195,6 +216,40 @@ private slots:
             }
         QVERIFY(mixed > 40);
         QCOMPARE(centroid(screen, cell, QColor(248, 210, 114)).x() > 0, true);
+    }
+
+    // One step of the board: fares change, pending events are handled once, then a new
+    // stop name; at a zoom the window shows the whole step in one repaint.
+    void aStepReachesTheZoomedWindowInOneRepaint_data()
+    {
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("zoom 2") << 2;
+        QTest::newRow("zoom 4") << 4;
+    }
+    void aStepReachesTheZoomedWindowInOneRepaint()
+    {
+        QFETCH(int, zoom);
+        LitBoard board;
+        board.form.setZoom(zoom);
+        QTRY_COMPARE(onScreen(board.form), shot(board.form));
+        QCoreApplication::processEvents();
+        PaintCount window(board.form);
+
+        for (int k = 1; k <= 40; ++k)
+            board.form.Degit[k]->setValue(Variant(k % 3 == 0 ? 10 : 110 + 37 * k));
+        QCoreApplication::processEvents();
+        board.form.ChimeiCtl->SetChimei(QStringLiteral("本町"));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+
+        QCOMPARE(window.paints, 1);
+        QCOMPARE(onScreen(board.form), shot(board.form));
+        LitBoard fresh;
+        fresh.form.setZoom(zoom);
+        for (int k = 1; k <= 40; ++k)
+            fresh.form.Degit[k]->setValue(Variant(k % 3 == 0 ? 10 : 110 + 37 * k));
+        fresh.form.ChimeiCtl->SetChimei(QStringLiteral("本町"));
+        QCOMPARE(onScreen(board.form), shot(fresh.form));
     }
 
     void changesShowAtTheZoom()

@@ -191,6 +191,33 @@ private slots:
         }
         QCOMPARE(leds > 0, !scene.name.isEmpty());
     }
+
+    // A picture handed back for reuse changes nothing in what is drawn, whatever it
+    // held, and a picture still shared elsewhere keeps what it shows there.
+    void reusedPictureDrawsTheSame_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("shared");
+        QTest::newRow("the size needed") << QSize(148, 1280) << false;
+        QTest::newRow("the size needed, shared") << QSize(148, 1280) << true;
+        QTest::newRow("another size") << QSize(148, 768) << false;
+        QTest::newRow("none") << QSize() << false;
+    }
+    void reusedPictureDrawsTheSame()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, shared);
+        SceneStrip s(Scene{1, Long});
+        const QColor back = toQColor(s.strip.BackColor());
+        const QImage fresh = DotLeds::render(s.strip.canvas(), back, 4);
+        QCOMPARE(fresh.size(), QSize(148, 1280));
+        QImage reuse = size.isValid() ? QImage(size, QImage::Format_RGB32) : QImage();
+        reuse.fill(Qt::magenta);
+        const QImage elsewhere = shared ? reuse : QImage();
+        QCOMPARE(DotLeds::render(s.strip.canvas(), back, 4, std::move(reuse)), fresh);
+        if (shared)
+            QCOMPARE(elsewhere.pixel(0, 0), QColor(Qt::magenta).rgb());
+    }
 };
 
 RUVANO_TEST(TestChimeiLeds)
