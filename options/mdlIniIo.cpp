@@ -5,7 +5,6 @@
 #include "options/ConsoleLink.h"
 #include "options/SettingsChecks.h"
 #include "options/SettingsFile.h"
-#include "options/SettingsLeftovers.h"
 #include "options/frmOption.h"
 #include "panel/Form1.h"
 #include "panel/Q_Degit.h"
@@ -175,7 +174,6 @@ void SaveIni(frmOption& options, const QString& path)
 
 void LoadIni(frmOption& options, const QString& path)
 {
-    SettingsLeftovers::removeStale(path);
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
     try {

@@ -11,6 +11,8 @@
 #include "route/frmCtl.h"
 
 #include <QCheckBox>
+#include <QDateTime>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QFileInfo>
@@ -51,7 +53,14 @@ void tst_startup::cleanup()
 
 void tst_startup::firstStartWithoutSettings()
 {
+    // A save killed an hour ago left its temporary file; the start removes it.
+    const QString leftover = m_dir.filePath(QStringLiteral("none.in4.Ab12xZ"));
+    QFile killedSave(leftover);
+    QVERIFY(killedSave.open(QIODevice::WriteOnly));
+    QVERIFY(killedSave.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-3600), QFileDevice::FileModificationTime));
+    killedSave.close();
     Startup program(m_dir.filePath(QStringLiteral("none.in4")));
+    QVERIFY(!QFileInfo::exists(leftover));
     frmCtl& console = program.console();
     Form1& board = program.board();
     QVERIFY(board.isVisible());

@@ -175,11 +175,8 @@ private slots:
         QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-ageSeconds),
                                  QFileDevice::FileModificationTime));
         file.close();
-        OptionsFixture f;
-        Boxes boxes;
-        mdlIniIo::LoadIni(f.dialog, settings);
+        QCOMPARE(SettingsLeftovers::removeStale(settings), removed ? 1 : 0);
         QCOMPARE(QFileInfo::exists(leftover), !removed);
-        QCOMPARE(boxes.texts, QStringList());
     }
 };
 
