@@ -6,7 +6,6 @@
 #include "app/Startup.h"
 #include "base/Fonts.h"
 #include "base/ProgramInfo.h"
-#include "panel/Form1.h"
 #include "sound/ChunkLoader.h"
 
 #include <QApplication>
@@ -16,7 +15,6 @@
 #include <QTranslator>
 #include <csignal>
 #include <cstdio>
-#include <future>
 
 // The program with its windows, called by the ruvano executable (app/main.cpp).
 extern "C" __attribute__((visibility("default"))) int ruvano_run(int argc, char** argv)
@@ -24,13 +22,7 @@ extern "C" __attribute__((visibility("default"))) int ruvano_run(int argc, char*
     // A file-size limit makes the write that crosses it fail instead of killing the
     // program, so the save reports its error like any other failed write.
     std::signal(SIGXFSZ, SIG_IGN);
-    // Read beside the application object's connection to the display, which mostly
-    // waits for the display's answers: the font configuration, and once the object
-    // exists, the built-in panel picture.
-    std::future<void> fontConfiguration = std::async(std::launch::async, &Fonts::loadConfiguration);
     QApplication app(argc, argv);
-    std::future<QImage> builtInPanel
-        = std::async(std::launch::async, [path = Form1::builtInPanelPath()] { return QImage(path); });
     QApplication::setApplicationName(ProgramInfo::programName());
     // The run ends only through the console's exit question.
     QApplication::setQuitOnLastWindowClosed(false);
@@ -47,14 +39,13 @@ extern "C" __attribute__((visibility("default"))) int ruvano_run(int argc, char*
     QTranslator qtJapanese;
     if (qtJapanese.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtJapanese);
-    fontConfiguration.wait();
     Fonts::registerFaces();
     const QString settingsFile = ProgramInfo::settingsFilePath();
     Startup program(settingsFile, commandLine.options, ViewSettings::defaultFilePath(),
                     [&settingsFile](OptionSettings& settings) {
         if (FirstStart::wantsSamples(settingsFile, QDir::currentPath()))
             FirstStart::useSamples(settings, ProgramInfo::dataDir() + QStringLiteral("/samples"));
-    }, std::move(builtInPanel));
+    });
     BoardView& view = program.view();
     RemoteChannel channel(program.console(), program.board(),
                           ViewCommands{[&view](int n) { view.setZoom(n); }, [&view](bool on) { view.setFullScreen(on); }});

@@ -18,11 +18,9 @@
 #include <QScreen>
 
 Startup::Startup(const QString& settingsFile, const CommandLine& commandLine, const QString& viewFile,
-                 const std::function<void(OptionSettings&)>& firstStart, std::future<QImage> builtInPanel)
-    : m_board(builtInPanel.valid() ? std::make_unique<Form1>(nullptr, QImage()) : std::make_unique<Form1>())
+                 const std::function<void(OptionSettings&)>& firstStart)
+    : m_board(std::make_unique<Form1>())
 {
-    if (builtInPanel.valid())
-        m_board->imgRes[0] = builtInPanel.get();
     mdlModel::ResetFareCells(*m_board);
     m_options = std::make_unique<frmOption>(m_settings, *m_board);
     mdlModel::ApplyModelDefaults(*m_board, m_settings);

@@ -9,10 +9,8 @@
 #include "app/ViewSettings.h"
 #include "settings/OptionSettings.h"
 
-#include <QImage>
 #include <QString>
 #include <functional>
-#include <future>
 #include <memory>
 
 class AfterFirstFrame;
@@ -28,12 +26,10 @@ public:
     // the board is shown as the view file says, or as the command line says for
     // this run. firstStart, when given, adjusts the model's defaults before the
     // options dialog takes them; the settings file, when there is one, is read
-    // afterwards as always. builtInPanel: the built-in panel picture being read off
-    // this thread, waited for once the board's cells are made; read here when not given.
+    // afterwards as always.
     explicit Startup(const QString& settingsFile, const CommandLine& commandLine = {},
                      const QString& viewFile = ViewSettings::defaultFilePath(),
-                     const std::function<void(OptionSettings&)>& firstStart = {},
-                     std::future<QImage> builtInPanel = {});
+                     const std::function<void(OptionSettings&)>& firstStart = {});
     ~Startup();
 
     Form1& board() { return *m_board; }

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFont>
 #include <QFontDatabase>
-#include <fontconfig/fontconfig.h>
 
 namespace Fonts {
 
@@ -15,11 +14,6 @@ struct Substitution {
     const char* installed;
 };
 } // namespace
-
-void loadConfiguration()
-{
-    FcInit();
-}
 
 void registerFaces()
 {

@@ -12,11 +12,6 @@ inline const QString DegitA = QStringLiteral("Q_DegitA");
 inline const QString DegitB = QStringLiteral("Q_DegitB");
 inline const QString DegitC = QStringLiteral("Q_DegitC");
 
-// Reads the system's font configuration and font caches, the slowest part of the
-// first text a program draws. Safe on any thread and before the application object
-// exists; what it reads is kept for the whole process.
-void loadConfiguration();
-
 // Registers every font file of data/fonts and the substitutions for the
 // platform faces. Call once after the application object exists.
 void registerFaces();

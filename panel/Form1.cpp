@@ -81,7 +81,7 @@ QRegion roundedRegion(int width, int height, int ellipseW, int ellipseH)
 
 } // namespace
 
-Form1::Form1(QWidget* parent, QImage builtInPanel)
+Form1::Form1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -100,7 +100,7 @@ Form1::Form1(QWidget* parent, QImage builtInPanel)
     ChimeiCtl->setGeometry(32, 25, 37, 196);
     createClock();
 
-    imgRes[0] = std::move(builtInPanel);
+    imgRes[0] = QImage(builtInPanelPath());
 }
 
 QString Form1::builtInPanelPath()

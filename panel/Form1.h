@@ -20,8 +20,7 @@ class QTimer;
 class Form1 : public QWidget {
     Q_OBJECT
 public:
-    // builtInPanel: the built-in panel picture, read from its file unless given.
-    explicit Form1(QWidget* parent = nullptr, QImage builtInPanel = QImage(builtInPanelPath()));
+    explicit Form1(QWidget* parent = nullptr);
 
     std::array<Q_Degit*, 41> Degit{};          // 1..40 fare cells; [0] a hidden spare cell
     std::array<QLabel*, 41> lblSeiriNum{};     // 1..40; [0] a hidden spare label
