@@ -113,7 +113,8 @@ QImage render(const QImage& source, QColor background, qreal scale, QImage reuse
     const QImage canvas = source.convertToFormat(QImage::Format_RGB32);
     const QSize size(int(std::ceil(canvas.width() * scale)), int(std::ceil(canvas.height() * scale)));
     QImage leds = std::move(reuse);
-    if (leds.size() != size || leds.format() != QImage::Format_RGB32 || leds.devicePixelRatio() != 1.0)
+    if (leds.size() != size || leds.format() != QImage::Format_RGB32 || leds.devicePixelRatio() != 1.0
+        || !leds.isDetached())
         leds = QImage(size, QImage::Format_RGB32);
     leds.fill(background);
     const QRgb unlit = background.rgb() & RGB_MASK;
