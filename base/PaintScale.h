@@ -22,31 +22,63 @@ inline bool isOne(qreal scale)
     return std::abs(scale - 1.0) < 1e-6;
 }
 
-// Draws pixels made at the painter's scale, their top-left offset device pixels from
+// Draws pictures of pixels made at the painter's scale, each offset device pixels from
 // the logical point at: pixel for pixel where the painter allows (a painter that only
 // scales and moves, onto a device of its own ratio one, as when a zoomed board is
-// drawn); elsewhere the painter places them as a picture of that scale.
+// drawn); elsewhere the painter places them as pictures of that scale. The painter is
+// set up once for all the pictures drawn while this lives.
+class DevicePixels {
+public:
+    DevicePixels(QPainter& painter, QPointF at, qreal scale)
+        : m_painter(painter), m_at(at), m_scale(scale)
+    {
+        const QTransform t = painter.deviceTransform();
+        const QPaintEngine* engine = painter.paintEngine();
+        m_direct = t.type() <= QTransform::TxScale && engine && engine->paintDevice()
+            && engine->paintDevice()->devicePixelRatioF() == 1.0;
+        if (!m_direct)
+            return;
+        const QPointF device = t.map(at);
+        // A world transform whose whole mapping to the device is a move to the pixels'
+        // place (the device mapping is the world transform followed by the painter's own).
+        const QTransform onlyMove = QTransform::fromTranslate(std::round(device.x()), std::round(device.y()));
+        painter.save();
+        painter.setWorldTransform(onlyMove * t.inverted() * painter.worldTransform());
+    }
+    ~DevicePixels()
+    {
+        if (m_direct)
+            m_painter.restore();
+    }
+    DevicePixels(const DevicePixels&) = delete;
+    DevicePixels& operator=(const DevicePixels&) = delete;
+
+    void draw(QPoint offset, const QImage& pixels)
+    {
+        if (m_direct && pixels.devicePixelRatio() == 1.0) {
+            m_painter.drawImage(offset, pixels);
+            return;
+        }
+        QImage view(pixels.constBits(), pixels.width(), pixels.height(), pixels.bytesPerLine(), pixels.format());
+        if (m_direct) {
+            m_painter.drawImage(offset, view);
+            return;
+        }
+        view.setDevicePixelRatio(m_scale);
+        m_painter.drawImage(m_at + QPointF(offset) / m_scale, view);
+    }
+
+private:
+    QPainter& m_painter;
+    QPointF m_at;
+    qreal m_scale;
+    bool m_direct = false;
+};
+
+// One picture of pixels drawn as DevicePixels draws it.
 inline void drawPixels(QPainter& painter, QPointF at, QPoint offset, const QImage& pixels, qreal scale)
 {
-    QImage view(pixels.constBits(), pixels.width(), pixels.height(), pixels.bytesPerLine(), pixels.format());
-    const QTransform t = painter.deviceTransform();
-    const QPaintEngine* engine = painter.paintEngine();
-    const bool direct = t.type() <= QTransform::TxScale && engine && engine->paintDevice()
-        && engine->paintDevice()->devicePixelRatioF() == 1.0;
-    if (!direct) {
-        view.setDevicePixelRatio(scale);
-        painter.drawImage(at + QPointF(offset) / scale, view);
-        return;
-    }
-    const QPointF device = t.map(at);
-    // A world transform whose whole mapping to the device is a move to the pixels'
-    // place (the device mapping is the world transform followed by the painter's own).
-    const QTransform onlyMove = QTransform::fromTranslate(std::round(device.x()) + offset.x(),
-                                                          std::round(device.y()) + offset.y());
-    painter.save();
-    painter.setWorldTransform(onlyMove * t.inverted() * painter.worldTransform());
-    painter.drawImage(QPointF(0, 0), view);
-    painter.restore();
+    DevicePixels(painter, at, scale).draw(offset, pixels);
 }
 
 } // namespace PaintScale

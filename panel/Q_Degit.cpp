@@ -396,14 +396,15 @@ void Q_Degit::paintScaled(QPainter& painter, qreal scale, const QRect& area) con
         QRectF(QPointF(area.topLeft()) * scale, QSizeF(area.size()) * scale).toAlignedRect() & m_scaledPattern.rect();
     if (onPattern.isEmpty())
         return;
-    PaintScale::drawPixels(painter, QPointF(0, 0), onPattern.topLeft(), viewOf(m_scaledPattern, onPattern), scale);
+    PaintScale::DevicePixels device(painter, QPointF(0, 0), scale);
+    device.draw(onPattern.topLeft(), viewOf(m_scaledPattern, onPattern));
     const qreal advance = sizeClass(m_degitSize).pitch + m_rendering.CharExtra;
     const int left = width() - litWidth();
     for (qsizetype i = 0; i < m_lit.size(); ++i) {
         const Glyph& glyph = litGlyph(m_lit[i], scale);
         const QPoint at = QPoint(qRound((left + i * advance) * scale), 0) + glyph.offset;
         if (QRect(at, glyph.image.size()).intersects(onPattern))
-            PaintScale::drawPixels(painter, QPointF(0, 0), at, glyph.image, scale);
+            device.draw(at, glyph.image);
     }
 }
 

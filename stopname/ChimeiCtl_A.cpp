@@ -6,6 +6,7 @@
 #include "stopname/ChimeiProperties.h"
 #include "stopname/DotLeds.h"
 
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -237,21 +238,24 @@ QSize ChimeiCtl_A::sizeHint() const
     return picture2_;
 }
 
-void ChimeiCtl_A::paintEvent(QPaintEvent*)
+void ChimeiCtl_A::paintEvent(QPaintEvent* event)
 {
     QPainter p(this);
     const QRect frame(QPoint(0, 0), picture2_);
     const QRect client = clientRect();
     const QPoint canvasAt = client.topLeft() + QPoint(0, canvasTop_);
-    // The background where the canvas does not cover the frame's inside; the canvas is
-    // opaque.
+    // The background where the canvas does not cover the frame's inside (the canvas is
+    // opaque) and the frame, unless the repaint lies inside the frame (a new name or a
+    // scroll step): at a zoom, even clipped away they cost more than the LEDs.
     const QRegion background = QRegion(rect()) - (QRect(canvasAt, picture1_.size()) & client);
-    for (const QRect& r : background)
-        p.fillRect(r, toQColor(backColor_));
-    if (appearance_ == 0)
-        drawEdge(p, frame, Qt::black, Qt::black);
-    else
-        drawSunkenEdge(p, frame);
+    if (background.intersects(event->rect())) {
+        for (const QRect& r : background)
+            p.fillRect(r, toQColor(backColor_));
+        if (appearance_ == 0)
+            drawEdge(p, frame, Qt::black, Qt::black);
+        else
+            drawSunkenEdge(p, frame);
+    }
     p.setClipRect(client);
     const qreal scale = deviceScale(p);
     if (scale == 1.0) {
@@ -278,7 +282,7 @@ const QImage& ChimeiCtl_A::leds(qreal scale)
 void ChimeiCtl_A::clearCanvas()
 {
     picture1_.fill(toQColor(backColor_));
-    update();
+    update(clientRect());
 }
 
 void ChimeiCtl_A::resizeFrame(const QSize& size)
@@ -292,7 +296,7 @@ void ChimeiCtl_A::resizeFrame(const QSize& size)
 void ChimeiCtl_A::startScroll()
 {
     scroll_.start(clock_());
-    update();
+    update(clientRect());
     scheduleTick();
 }
 
