@@ -4,6 +4,7 @@
 #include "base/PaintScale.h"
 #include "companion/LVP4Res.h"
 #include "panel/DegitRules.h"
+#include "panel/DegitTiles.h"
 
 #include <QFontMetrics>
 #include <QHash>
@@ -11,6 +12,9 @@
 #include <QOperatingSystemVersion>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QVarLengthArray>
+
+#include <cmath>
 
 namespace {
 
@@ -381,29 +385,96 @@ QImage viewOf(const QImage& image, const QRect& r)
                   image.bytesPerLine(), image.format());
 }
 
+// The bounds of the pixels of a picture with any ink (alpha above zero).
+QRect inkOf(const QImage& image)
+{
+    QRect ink;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(line[x]) != 0)
+                ink |= QRect(x, y, 1, 1);
+    }
+    return ink;
+}
+
 } // namespace
 
 // The frozen picture drawn natively at a scale above one: the unlit pattern at that
-// scale, then each lit character copied from a glyph drawn once per face, colour and
-// scale (large glyphs are outlines to fill on every draw). Only the pixels of area are
-// drawn: a change repaints just the characters it touches.
+// scale with each lit character from a glyph drawn once per face, colour and scale
+// (large glyphs are outlines to fill on every draw). Only the pixels of area are drawn:
+// a change repaints just the characters it touches.
 void Q_Degit::paintScaled(QPainter& painter, qreal scale, const QRect& area) const
 {
     const QSize pixels = (QSizeF(size()) * scale).toSize();
-    if (m_scaledPattern.devicePixelRatio() != scale || m_scaledPattern.size() != pixels)
+    if (m_scaledPattern.devicePixelRatio() != scale || m_scaledPattern.size() != pixels) {
         m_scaledPattern = drawPattern(scale);
+        m_uniformPattern = tileWidth(scale) > 0 && DegitTiles::uniformColumns(m_scaledPattern, tileWidth(scale), m_keta);
+    }
     const QRect onPattern =
         QRectF(QPointF(area.topLeft()) * scale, QSizeF(area.size()) * scale).toAlignedRect() & m_scaledPattern.rect();
     if (onPattern.isEmpty())
         return;
     PaintScale::DevicePixels device(painter, QPointF(0, 0), scale);
+    if (!paintTiles(device, scale, onPattern))
+        paintComposed(device, scale, onPattern);
+}
+
+// The device pixels of one position at a scale, where positions fall on whole device
+// pixels and lit characters on the pattern's positions; 0 elsewhere.
+int Q_Degit::tileWidth(qreal scale) const
+{
+    const int advance = sizeClass(m_degitSize).pitch + m_rendering.CharExtra;
+    if (m_rendering.CharExtra != 0 || scale != std::floor(scale))
+        return 0;
+    return advance * int(scale);
+}
+
+// Copies one tile per position: the pattern where nothing is lit, the lit character's
+// tile elsewhere. False, having drawn nothing, where the tiles would not show the
+// same picture as composing it.
+bool Q_Degit::paintTiles(PaintScale::DevicePixels& device, qreal scale, const QRect& onPattern) const
+{
+    const int width = tileWidth(scale);
+    const int advance = sizeClass(m_degitSize).pitch;
+    const int left = this->width() - litWidth();
+    if (!m_uniformPattern || width == 0 || left < 0 || left % advance != 0 || left / advance + m_lit.size() > m_keta)
+        return false;
+    const int firstLit = left / advance;
+    QVarLengthArray<QImage, 16> tiles(m_keta);
+    for (qsizetype i = 0; i < m_lit.size(); ++i) {
+        const Glyph& glyph = litGlyph(m_lit[i], scale);
+        if (glyph.image.isNull())
+            continue;
+        if (!QRect(0, 0, width, m_scaledPattern.height()).contains(QRect(glyph.offset, glyph.image.size())))
+            return false;
+        const DegitTiles::Key key{m_fontKey, m_degitForeColor, m_baseForeColor, m_backColor, scale, m_lit[i].unicode()};
+        tiles[firstLit + i] = DegitTiles::tile(key, m_scaledPattern, width, glyph.image, glyph.offset);
+    }
+    for (int j = 0; j < m_keta; ++j) {
+        const QRect column = QRect(j * width, 0, width, m_scaledPattern.height()) & onPattern;
+        if (column.isEmpty())
+            continue;
+        const QImage& from = tiles[j].isNull() ? m_scaledPattern : tiles[j];
+        device.draw(column.topLeft(), viewOf(from, tiles[j].isNull() ? column : column.translated(-j * width, 0)));
+    }
+    // Beyond the positions (a cell laid out wider than them) only the background.
+    if (const QRect rest = QRect(m_keta * width, 0, m_scaledPattern.width(), m_scaledPattern.height()) & onPattern;
+        !rest.isEmpty())
+        device.draw(rest.topLeft(), viewOf(m_scaledPattern, rest));
+    return true;
+}
+
+// Lays the pattern, then blends every lit character that reaches into it.
+void Q_Degit::paintComposed(PaintScale::DevicePixels& device, qreal scale, const QRect& onPattern) const
+{
     device.draw(onPattern.topLeft(), viewOf(m_scaledPattern, onPattern));
     const qreal advance = sizeClass(m_degitSize).pitch + m_rendering.CharExtra;
     const int left = width() - litWidth();
     for (qsizetype i = 0; i < m_lit.size(); ++i) {
         const Glyph& glyph = litGlyph(m_lit[i], scale);
         const QPoint at = QPoint(qRound((left + i * advance) * scale), 0) + glyph.offset;
-        if (QRect(at, glyph.image.size()).intersects(onPattern))
+        if (!glyph.image.isNull() && QRect(at, glyph.image.size()).intersects(onPattern))
             device.draw(at, glyph.image);
     }
 }
@@ -431,6 +502,10 @@ const Q_Degit::Glyph& Q_Degit::litGlyph(QChar c, qreal ratio) const
     painter.setPen(toQColor(m_degitForeColor));
     painter.drawText(QPointF(0, baseline), QString(c));
     painter.end();
+    // Only the pixels with ink are kept: the rest would be drawn for nothing, over the
+    // neighbouring characters too.
+    const QRect inked = inkOf(glyph.image);
+    glyph = inked.isEmpty() ? Glyph{} : Glyph{glyph.image.copy(inked), glyph.offset + inked.topLeft()};
     return *glyphs.insert(key, glyph);
 }
 

@@ -2,6 +2,7 @@
 // One seven-segment display cell of the board: lit digits over the dim "8" pattern,
 // drawn as text in one of the three segment faces.
 #include "base/Colors.h"
+#include "base/PaintScale.h"
 #include "base/Variant.h"
 
 #include <QFont>
@@ -102,6 +103,9 @@ private:
     // The same picture drawn natively at a scale other than one (zoom, a
     // high-resolution screen), as far as it lies in area.
     void paintScaled(QPainter& painter, qreal scale, const QRect& area) const;
+    int tileWidth(qreal scale) const;
+    bool paintTiles(PaintScale::DevicePixels& device, qreal scale, const QRect& onPattern) const;
+    void paintComposed(PaintScale::DevicePixels& device, qreal scale, const QRect& onPattern) const;
     struct Glyph {
         QImage image;
         QPoint offset;
@@ -143,6 +147,8 @@ private:
     mutable QString m_lit;
     mutable int m_litWidth = -1; // its width in the font, -1 until measured
     mutable QImage m_scaledPattern;
+    // Whether every position of the scaled pattern is the same picture.
+    mutable bool m_uniformPattern = false;
     QFont m_font;          // segmentFont() for the current face and size
     QString m_fontKey;     // m_font.key(), which names the font's lit glyphs
     int m_fontAscent = 0;

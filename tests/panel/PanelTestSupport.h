@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QTimer>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 
@@ -13,6 +14,27 @@ namespace PanelTest {
 
 // The characters a cell can show; ' ' is a position with only the unlit pattern.
 inline const QString ReadableChars = QStringLiteral("0123456789- ");
+
+// Whether two pictures of the same size differ in no channel of any pixel by more than
+// tolerance (the rounding of two ways of blending the same drawing); the first pixel
+// that does is reported.
+inline bool sameWithin(const QImage& a, const QImage& b, int tolerance)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            if (std::abs(qRed(p) - qRed(q)) > tolerance || std::abs(qGreen(p) - qGreen(q)) > tolerance
+                || std::abs(qBlue(p) - qBlue(q)) > tolerance) {
+                qWarning("pixel %d,%d: %08x against %08x", x, y, p, q);
+                return false;
+            }
+        }
+    }
+    return true;
+}
 
 // The picture of one position of a cell.
 inline QImage positionImage(const Q_Degit& cell, int position)

@@ -2,6 +2,7 @@
 
 #include "PanelTestSupport.h"
 #include "base/Fonts.h"
+#include "panel/DegitRules.h"
 #include "panel/Q_Degit.h"
 
 #include <QComboBox>
@@ -347,6 +348,88 @@ private slots:
         QTest::mouseDClick(&cell, Qt::LeftButton);
         QCOMPARE(spy.count(), 1);
         QCOMPARE(cell.picture(), before);
+    }
+
+    // At a zoom a cell draws natively at that scale what it draws pixel for pixel: the
+    // unlit pattern and the lit text from the fonts at the scale, whatever way it takes
+    // to get there; a repaint of part of it draws that part alone, and the same.
+    void zoomedCellIsItsNativeDrawing_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("keta");
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("fillZero");
+        QTest::addColumn<int>("laidOutWidth"); // 0: the cell's own
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("fare, x4") << "n:230" << 4 << 0 << 0 << 0 << 0 << 4.0;
+        QTest::newRow("every digit, x3") << "n:1234567890" << 10 << 0 << 0 << 0 << 0 << 3.0;
+        QTest::newRow("zeros filled, x2") << "n:50" << 4 << 0 << 0 << 4 << 0 << 2.0;
+        QTest::newRow("other face and size, x4") << "n:1980" << 5 << 1 << 2 << 0 << 0 << 4.0;
+        QTest::newRow("third face, small, x4") << "n:7" << 3 << 2 << 3 << 0 << 0 << 4.0;
+        QTest::newRow("minus and blank, x4") << "t:- 8" << 4 << 0 << 0 << 0 << 0 << 4.0;
+        QTest::newRow("laid out wider, x4") << "n:45" << 4 << 0 << 0 << 0 << 61 << 4.0;
+    }
+    void zoomedCellIsItsNativeDrawing()
+    {
+        QFETCH(QString, value);
+        QFETCH(int, keta);
+        QFETCH(int, style);
+        QFETCH(int, size);
+        QFETCH(int, fillZero);
+        QFETCH(int, laidOutWidth);
+        QFETCH(qreal, scale);
+        Q_Degit cell;
+        cell.setKeta(std::int16_t(keta));
+        cell.setDegitStyle(std::int16_t(style));
+        cell.setDegitSize(std::int16_t(size));
+        cell.setFillZero(std::int16_t(fillZero));
+        cell.setBackColor(RGB(0, 0, 0));
+        cell.setBaseForeColor(RGB(40, 24, 0));
+        cell.setDegitForeColor(RGB(255, 160, 0));
+        if (laidOutWidth > 0)
+            cell.resize(laidOutWidth, cell.height());
+        cell.setValue(valueFrom(value));
+
+        const QSize pixels = (QSizeF(cell.size()) * scale).toSize();
+        QImage expected(pixels, QImage::Format_RGB32);
+        expected.fill(Qt::black);
+        {
+            QPainter p(&expected);
+            p.scale(scale, scale);
+            const QFont font = cell.segmentFont();
+            const qreal baseline = -1 + QFontMetrics(font).ascent();
+            const QString shown =
+                DegitRules::shownText(cell.Value(), cell.ZeroMode(), cell.FillZero(), cell.Shift(), cell.Keta());
+            p.setFont(font);
+            p.setPen(QColor(40, 24, 0));
+            p.drawText(QPointF(0, baseline), QString(keta, QLatin1Char('8')));
+            p.setPen(QColor(255, 160, 0));
+            p.drawText(QPointF(cell.width() - qRound(QFontMetricsF(font).horizontalAdvance(shown)), baseline), shown);
+        }
+        const auto renderCell = [&cell, scale](QImage& into, const QRegion& part) {
+            QPainter p(&into);
+            p.scale(scale, scale);
+            cell.render(&p, part.isEmpty() ? QPoint() : part.boundingRect().topLeft(), part, QWidget::DrawChildren);
+        };
+        QImage whole(pixels, QImage::Format_RGB32);
+        whole.fill(Qt::white);
+        renderCell(whole, QRegion());
+        QVERIFY2(PanelTest::sameWithin(whole, expected, 1), qPrintable(value));
+
+        // Part of the second position and the third: only those pixels are drawn.
+        const int pitch = Q_Degit::sizeClass(cell.DegitSize()).pitch;
+        const QRect part(pitch + pitch / 2, 0, pitch, cell.height());
+        QImage partly(pixels, QImage::Format_RGB32);
+        partly.fill(Qt::white);
+        renderCell(partly, part);
+        const QRect onPixels = QRectF(QPointF(part.topLeft()) * scale, QSizeF(part.size()) * scale).toAlignedRect();
+        for (int y = 0; y < pixels.height(); ++y)
+            for (int x = 0; x < pixels.width(); ++x)
+                if (!onPixels.contains(x, y) && partly.pixel(x, y) != qRgb(255, 255, 255))
+                    QFAIL(qPrintable(QStringLiteral("drawn outside the part at %1,%2").arg(x).arg(y)));
+        const QRect inside = onPixels.adjusted(1, 0, -1, 0); // whole pixels of the part
+        QVERIFY(PanelTest::sameWithin(partly.copy(inside), expected.copy(inside), 1));
     }
 
     void renderingSettingByOsVersion_data()
