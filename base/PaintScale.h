@@ -53,19 +53,18 @@ public:
     DevicePixels(const DevicePixels&) = delete;
     DevicePixels& operator=(const DevicePixels&) = delete;
 
-    void draw(QPoint offset, const QImage& pixels)
+    // Draws the pixels of source (all of them by default) with their top-left offset
+    // device pixels from the logical point given at construction.
+    void draw(QPoint offset, const QImage& pixels, QRect source = QRect())
     {
-        if (m_direct && pixels.devicePixelRatio() == 1.0) {
-            m_painter.drawImage(offset, pixels);
-            return;
-        }
-        QImage view(pixels.constBits(), pixels.width(), pixels.height(), pixels.bytesPerLine(), pixels.format());
+        if (source.isNull())
+            source = pixels.rect();
         if (m_direct) {
-            m_painter.drawImage(offset, view);
+            m_painter.drawImage(QRectF(offset, source.size()), pixels, QRectF(source));
             return;
         }
-        view.setDevicePixelRatio(m_scale);
-        m_painter.drawImage(m_at + QPointF(offset) / m_scale, view);
+        m_painter.drawImage(QRectF(m_at + QPointF(offset) / m_scale, QSizeF(source.size()) / m_scale), pixels,
+                            QRectF(source));
     }
 
 private:

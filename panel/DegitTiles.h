@@ -8,7 +8,6 @@
 
 #include <QImage>
 #include <QPoint>
-#include <QString>
 
 namespace DegitTiles {
 
@@ -18,7 +17,7 @@ bool uniformColumns(const QImage& pattern, int width, int columns);
 
 // What a tile shows: the face, the three colours, the scale and the lit character.
 struct Key {
-    QString font;
+    int font; // a cell's number for its face and size
     OleColor lit;
     OleColor unlit;
     OleColor back;

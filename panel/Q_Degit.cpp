@@ -21,6 +21,18 @@ namespace {
 constexpr int ScreenDpi = 96;
 constexpr int PointsPerInch = 72;
 
+// A small number for each font a cell draws with, so that the pictures and widths kept
+// for a font are found without comparing its long description.
+int fontIdOf(const QFont& font)
+{
+    static QHash<QString, int> ids;
+    const QString key = font.key();
+    auto found = ids.constFind(key);
+    if (found == ids.constEnd())
+        found = ids.insert(key, int(ids.size()));
+    return *found;
+}
+
 int windowsMajorVersion()
 {
     const QOperatingSystemVersion os = QOperatingSystemVersion::current();
@@ -299,7 +311,7 @@ void Q_Degit::fontChanged()
 {
     m_font = segmentFont();
     m_fontAscent = QFontMetrics(m_font).ascent();
-    m_fontKey = m_font.key();
+    m_fontId = fontIdOf(m_font);
     m_litWidth = -1;
     invalidatePattern();
 }
@@ -365,8 +377,8 @@ int Q_Degit::textWidth(const QString& text) const
 {
     // Shaping the text is the dearest part of a repaint; the widths are shared among
     // the cells, which show the same few texts over and over.
-    static QHash<std::pair<QString, QString>, int> widths;
-    const std::pair<QString, QString> key{m_fontKey, text};
+    static QHash<std::pair<int, QString>, int> widths;
+    const std::pair<int, QString> key{m_fontId, text};
     auto found = widths.constFind(key);
     if (found == widths.constEnd()) {
         if (widths.size() > 4096)
@@ -377,13 +389,6 @@ int Q_Degit::textWidth(const QString& text) const
 }
 
 namespace {
-
-// The pixels of a rectangle of an image, shared with the image rather than copied.
-QImage viewOf(const QImage& image, const QRect& r)
-{
-    return QImage(image.constScanLine(r.top()) + r.left() * (image.depth() / 8), r.width(), r.height(),
-                  image.bytesPerLine(), image.format());
-}
 
 // The bounds of the pixels of a picture with any ink (alpha above zero).
 QRect inkOf(const QImage& image)
@@ -448,27 +453,29 @@ bool Q_Degit::paintTiles(PaintScale::DevicePixels& device, qreal scale, const QR
             continue;
         if (!QRect(0, 0, width, m_scaledPattern.height()).contains(QRect(glyph.offset, glyph.image.size())))
             return false;
-        const DegitTiles::Key key{m_fontKey, m_degitForeColor, m_baseForeColor, m_backColor, scale, m_lit[i].unicode()};
+        const DegitTiles::Key key{m_fontId, m_degitForeColor, m_baseForeColor, m_backColor, scale, m_lit[i].unicode()};
         tiles[firstLit + i] = DegitTiles::tile(key, m_scaledPattern, width, glyph.image, glyph.offset);
     }
     for (int j = 0; j < m_keta; ++j) {
         const QRect column = QRect(j * width, 0, width, m_scaledPattern.height()) & onPattern;
         if (column.isEmpty())
             continue;
-        const QImage& from = tiles[j].isNull() ? m_scaledPattern : tiles[j];
-        device.draw(column.topLeft(), viewOf(from, tiles[j].isNull() ? column : column.translated(-j * width, 0)));
+        if (tiles[j].isNull())
+            device.draw(column.topLeft(), m_scaledPattern, column);
+        else
+            device.draw(column.topLeft(), tiles[j], column.translated(-j * width, 0));
     }
     // Beyond the positions (a cell laid out wider than them) only the background.
     if (const QRect rest = QRect(m_keta * width, 0, m_scaledPattern.width(), m_scaledPattern.height()) & onPattern;
         !rest.isEmpty())
-        device.draw(rest.topLeft(), viewOf(m_scaledPattern, rest));
+        device.draw(rest.topLeft(), m_scaledPattern, rest);
     return true;
 }
 
 // Lays the pattern, then blends every lit character that reaches into it.
 void Q_Degit::paintComposed(PaintScale::DevicePixels& device, qreal scale, const QRect& onPattern) const
 {
-    device.draw(onPattern.topLeft(), viewOf(m_scaledPattern, onPattern));
+    device.draw(onPattern.topLeft(), m_scaledPattern, onPattern);
     const qreal advance = sizeClass(m_degitSize).pitch + m_rendering.CharExtra;
     const int left = width() - litWidth();
     for (qsizetype i = 0; i < m_lit.size(); ++i) {
@@ -484,7 +491,7 @@ void Q_Degit::paintComposed(PaintScale::DevicePixels& device, qreal scale, const
 const Q_Degit::Glyph& Q_Degit::litGlyph(QChar c, qreal ratio) const
 {
     static QHash<GlyphKey, Glyph> glyphs;
-    const GlyphKey key{m_fontKey, m_degitForeColor, ratio, c.unicode()};
+    const GlyphKey key{m_fontId, m_degitForeColor, ratio, c.unicode()};
     auto found = glyphs.constFind(key);
     if (found != glyphs.constEnd())
         return *found;

@@ -113,7 +113,7 @@ private:
     const Glyph& litGlyph(QChar c, qreal ratio) const;
     // What a lit glyph is drawn for: the font, the colour, the scale and the character.
     struct GlyphKey {
-        QString font;
+        int font;
         OleColor colour;
         qreal ratio;
         char16_t character;
@@ -150,6 +150,6 @@ private:
     // Whether every position of the scaled pattern is the same picture.
     mutable bool m_uniformPattern = false;
     QFont m_font;          // segmentFont() for the current face and size
-    QString m_fontKey;     // m_font.key(), which names the font's lit glyphs
+    int m_fontId = -1;     // names m_font among every font a cell has drawn with
     int m_fontAscent = 0;
 };
