@@ -188,25 +188,28 @@ void Q_Degit::setValue(const Variant& v)
     Redraw();
 }
 
-// Where the picture changes when it shows text in place of the frozen text: the ink of
-// the characters that differ, old and new, with a pixel of room for smoothing and
-// rounding at a scale. Null when the characters do not keep their places.
+// Where the picture changes when it shows text in place of the frozen text: the
+// positions of the characters that differ, and wherever their ink, old or new, reaches
+// beyond them, with a pixel of room for smoothing and rounding at a scale. Null when
+// the characters do not keep their places.
 QRect Q_Degit::changedInk(const QString& text) const
 {
     if (text.size() != m_lit.size() || textWidth(text) != litWidth())
         return QRect();
-    const QFontMetricsF metrics(m_font);
-    const qreal advance = sizeClass(m_degitSize).pitch + m_rendering.CharExtra;
-    const qreal left = width() - litWidth();
-    const qreal baseline = -1 + m_fontAscent;
-    QRectF ink;
+    const int advance = sizeClass(m_degitSize).pitch + m_rendering.CharExtra;
+    const int left = width() - litWidth();
+    const auto inkOf = [this](QChar c) {
+        const Glyph& glyph = litGlyph(c, 1.0);
+        return glyph.image.isNull() ? QRect() : QRect(glyph.offset, glyph.image.size()).adjusted(-1, -1, 1, 1);
+    };
+    QRect changed;
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (text[i] == m_lit[i])
             continue;
-        const QPointF at(left + i * advance, baseline);
-        ink |= metrics.boundingRect(text[i]).translated(at) | metrics.boundingRect(m_lit[i]).translated(at);
+        const QPoint at(left + int(i) * advance, 0);
+        changed |= QRect(at, QSize(advance, height())) | inkOf(text[i]).translated(at) | inkOf(m_lit[i]).translated(at);
     }
-    return ink.toAlignedRect().adjusted(-2, -2, 2, 2) & rect();
+    return changed & rect();
 }
 
 void Q_Degit::setFillZero(std::int16_t f)
