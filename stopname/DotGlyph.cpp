@@ -123,24 +123,12 @@ DotPattern DotGlyph::sample(bool transposed) const
 
 void DotGlyph::paint(QImage& canvas, int x, int y, const DotPattern& dots, OleColor foreColor)
 {
-    if (dots.isEmpty())
-        return;
     const QRgb colour = toQColor(foreColor).rgb();
-    // Canvases of 32-bit pixels are written line by line; any other through setPixel.
-    const bool direct = canvas.format() == QImage::Format_RGB32 || canvas.format() == QImage::Format_ARGB32;
-    for (int row = 0; row < DotPattern::Size; ++row) {
-        const int py = y + DotPitch * row;
-        if (py < 0 || py >= canvas.height())
-            continue;
-        QRgb* line = direct ? reinterpret_cast<QRgb*>(canvas.scanLine(py)) : nullptr;
-        for (int col = 0; col < DotPattern::Size; ++col) {
-            const int px = x + DotPitch * col;
-            if (!dots.lit(col, row) || px < 0 || px >= canvas.width())
-                continue;
-            if (line)
-                line[px] = colour;
-            else
-                canvas.setPixel(px, py, colour);
+    for (int col = 0; col < DotPattern::Size; ++col) {
+        for (int row = 0; row < DotPattern::Size; ++row) {
+            const QPoint at(x + DotPitch * col, y + DotPitch * row);
+            if (dots.lit(col, row) && canvas.rect().contains(at))
+                canvas.setPixel(at, colour);
         }
     }
 }
