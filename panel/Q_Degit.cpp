@@ -198,7 +198,8 @@ QRect Q_Degit::changedInk(const QString& text) const
         return QRect();
     const int advance = sizeClass(m_degitSize).pitch + m_rendering.CharExtra;
     const int left = width() - litWidth();
-    const auto inkOf = [this](QChar c) {
+    // A character's ink as drawn pixel for pixel, from the top-left of its position.
+    const auto inkAtOne = [this](QChar c) {
         const Glyph& glyph = litGlyph(c, 1.0);
         return glyph.image.isNull() ? QRect() : QRect(glyph.offset, glyph.image.size()).adjusted(-1, -1, 1, 1);
     };
@@ -207,7 +208,7 @@ QRect Q_Degit::changedInk(const QString& text) const
         if (text[i] == m_lit[i])
             continue;
         const QPoint at(left + int(i) * advance, 0);
-        changed |= QRect(at, QSize(advance, height())) | inkOf(text[i]).translated(at) | inkOf(m_lit[i]).translated(at);
+        changed |= QRect(at, QSize(advance, height())) | inkAtOne(text[i]).translated(at) | inkAtOne(m_lit[i]).translated(at);
     }
     return changed & rect();
 }
@@ -417,7 +418,8 @@ void Q_Degit::paintScaled(QPainter& painter, qreal scale, const QRect& area) con
     const QSize pixels = (QSizeF(size()) * scale).toSize();
     if (m_scaledPattern.devicePixelRatio() != scale || m_scaledPattern.size() != pixels) {
         m_scaledPattern = drawPattern(scale);
-        m_uniformPattern = tileWidth(scale) > 0 && DegitTiles::uniformColumns(m_scaledPattern, tileWidth(scale), m_keta);
+        const int width = tileWidth(scale);
+        m_uniformPattern = width > 0 && DegitTiles::uniformColumns(m_scaledPattern, width, m_keta);
     }
     const QRect onPattern =
         QRectF(QPointF(area.topLeft()) * scale, QSizeF(area.size()) * scale).toAlignedRect() & m_scaledPattern.rect();
