@@ -1,6 +1,6 @@
 #include "app/EditorLauncher.h"
 
-#include "base/MessageBox.h"
+#include "base/widgets/MessageBox.h"
 #include "base/ProgramInfo.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "app/RemoteChannel.h"
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
-#include "base/Fonts.h"
+#include "base/widgets/Fonts.h"
 #include "base/ProgramInfo.h"
 #include "sound/ChunkLoader.h"
 

@@ -1,7 +1,6 @@
 #pragma once
 // Colours travel as 32-bit values with red in the low byte, then green, then blue,
 // then 0 (the form the settings file and the controls use).
-#include <QColor>
 #include <cstdint>
 
 using OleColor = std::uint32_t;
@@ -9,14 +8,4 @@ using OleColor = std::uint32_t;
 constexpr OleColor RGB(int r, int g, int b)
 {
     return OleColor(r & 0xFF) | (OleColor(g & 0xFF) << 8) | (OleColor(b & 0xFF) << 16);
-}
-
-inline QColor toQColor(OleColor c)
-{
-    return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
-}
-
-inline OleColor toOleColor(const QColor& c)
-{
-    return RGB(c.red(), c.green(), c.blue());
 }

@@ -7,7 +7,7 @@
 #include "panel/Form1.h"
 #include "route/ConsoleButton.h"
 #include "route/DataIo.h"
-#include "route/FareFile.h"
+#include "routedata/FareFile.h"
 #include "route/frmCtl.h"
 #include "settings/OptionSettings.h"
 

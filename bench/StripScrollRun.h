@@ -7,7 +7,7 @@
 // scales).
 #include "BenchRatio.h"
 #include "StripBench.h"
-#include "base/Fonts.h"
+#include "base/widgets/Fonts.h"
 #include "stopname/DotLeds.h"
 
 #include <QApplication>

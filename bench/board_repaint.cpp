@@ -7,7 +7,7 @@
 //   bench_board_repaint --screenshot out.png also save the board with lit cells
 #include "BenchRatio.h"
 
-#include "base/Fonts.h"
+#include "base/widgets/Fonts.h"
 #include "settings/OptionSettings.h"
 #include "panel/Backlight.h"
 #include "panel/Form1.h"

@@ -4,10 +4,10 @@
 #include "BenchRatio.h"
 
 #include "base/Cp932.h"
-#include "base/Fonts.h"
+#include "base/widgets/Fonts.h"
 #include "editor/EditorWindow.h"
 #include "editor/FareTableModel.h"
-#include "route/FareFile.h"
+#include "routedata/FareFile.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

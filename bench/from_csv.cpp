@@ -6,7 +6,7 @@
 #include "BenchRatio.h"
 
 #include "base/FileWrite.h"
-#include "route/FareCsv.h"
+#include "routedata/FareCsv.h"
 
 #include <QCoreApplication>
 #include <QFile>

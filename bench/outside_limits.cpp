@@ -11,7 +11,7 @@
 #include "BenchRatio.h"
 
 #include "base/Cp932.h"
-#include "base/Fonts.h"
+#include "base/widgets/Fonts.h"
 #include "companion/LVP4Res.h"
 #include "sound/AudioDevice.h"
 #include "sound/ChunkLoader.h"

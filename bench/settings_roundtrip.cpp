@@ -4,7 +4,7 @@
 // back.
 #include "BenchRatio.h"
 
-#include "base/Fonts.h"
+#include "base/widgets/Fonts.h"
 #include "options/ConsoleLink.h"
 #include "settings/OptionSettings.h"
 #include "options/frmOption.h"

@@ -10,8 +10,8 @@
 #include "BenchRatio.h"
 
 #include "app/Startup.h"
-#include "base/Fonts.h"
-#include "base/MessageBox.h"
+#include "base/widgets/Fonts.h"
+#include "base/widgets/MessageBox.h"
 #include "base/Wait.h"
 #include "settings/OptionSettings.h"
 #include "panel/Form1.h"

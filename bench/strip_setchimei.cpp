@@ -4,7 +4,7 @@
 // draws and samples every cell.
 #include "BenchRatio.h"
 #include "StripBench.h"
-#include "base/Fonts.h"
+#include "base/widgets/Fonts.h"
 #include "stopname/ChimeiLayout.h"
 #include "stopname/DotGlyph.h"
 

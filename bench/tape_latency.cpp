@@ -14,7 +14,7 @@
 #include "sound/WavImage.h"
 #include "sound/AudioDevice.h"
 #include "sound/SpeechEngine.h"
-#include "sound/TapeFile.h"
+#include "routedata/TapeFile.h"
 #include "sound/mdlQ_Tape.h"
 
 #include <QApplication>
@@ -123,7 +123,7 @@ struct Console {
 QStringList readTexts(const QString& path)
 {
     QStringList texts;
-    for (const mdlQ_Tape::TapeEntry& entry : TapeFile::read(path).entries)
+    for (const TapeEntry& entry : TapeFile::read(path).entries)
         texts << entry.text;
     return texts;
 }

@@ -6,7 +6,7 @@
 #include "companion/LVP4Res.h"
 
 #include "base/Cp932.h"
-#include "base/Fonts.h"
+#include "base/widgets/Fonts.h"
 
 #include <QApplication>
 #include <QImage>

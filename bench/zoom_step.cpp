@@ -7,7 +7,7 @@
 #include "BenchRatio.h"
 #include "SteppingBoard.h"
 
-#include "base/Fonts.h"
+#include "base/widgets/Fonts.h"
 #include "panel/Form1.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "companion/FileFilter.h"
 
 #include "base/Cp932.h"
-#include "base/MessageBox.h"
+#include "base/widgets/MessageBox.h"
 
 #include <QFileDialog>
 

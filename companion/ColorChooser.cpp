@@ -1,7 +1,7 @@
 // The colour chooser on QColorDialog, sharing the caller's custom colour table.
 #include "companion/LVP4Res.h"
 
-#include "base/Colors.h"
+#include "base/widgets/ColorConversion.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>

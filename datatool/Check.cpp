@@ -3,8 +3,8 @@
 #include "base/TextEncoding.h"
 #include "datatool/Files.h"
 #include "datatool/Report.h"
-#include "route/FareCsv.h"
-#include "sound/TapeFile.h"
+#include "routedata/FareCsv.h"
+#include "routedata/TapeFile.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>

@@ -4,8 +4,8 @@
 #include "base/TextEncoding.h"
 #include "datatool/Files.h"
 #include "datatool/Report.h"
-#include "route/FareCsv.h"
-#include "sound/TapeFile.h"
+#include "routedata/FareCsv.h"
+#include "routedata/TapeFile.h"
 
 namespace DataTool {
 

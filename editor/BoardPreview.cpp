@@ -3,7 +3,7 @@
 #include "panel/Backlight.h"
 #include "panel/Form1.h"
 #include "panel/mdlModel.h"
-#include "route/FareRow.h"
+#include "routedata/FareRow.h"
 #include "route/Presentation.h"
 #include "stopname/ChimeiCtl_A.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // One stop of the table being edited: the fare file's row, the stop's distance, and
 // the texts typed into cells that could not be stored, with the reason.
-#include "route/FareRow.h"
+#include "routedata/FareRow.h"
 
 #include <QMap>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "editor/EditorWindow.h"
 
-#include "base/MessageBox.h"
+#include "base/widgets/MessageBox.h"
 #include "base/ProgramInfo.h"
 #include "editor/AutoFillDialog.h"
 #include "editor/BoardPreview.h"
@@ -10,9 +10,9 @@
 #include "editor/FrozenTableView.h"
 #include "editor/TabBlock.h"
 #include "editor/TapeModel.h"
-#include "route/FareFile.h"
+#include "routedata/FareFile.h"
 #include "sound/SpeechEngine.h"
-#include "sound/TapeFile.h"
+#include "routedata/TapeFile.h"
 
 #include <QApplication>
 #include <QClipboard>

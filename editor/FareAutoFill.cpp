@@ -1,7 +1,7 @@
 #include "editor/FareAutoFill.h"
 
 #include "editor/FareColumns.h"
-#include "route/FareFile.h"
+#include "routedata/FareFile.h"
 
 #include <array>
 #include <cmath>

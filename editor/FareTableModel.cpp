@@ -2,7 +2,7 @@
 
 #include "editor/CellText.h"
 #include "editor/FareColumns.h"
-#include "route/FareFile.h"
+#include "routedata/FareFile.h"
 
 #include <QBrush>
 #include <QColor>

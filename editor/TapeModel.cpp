@@ -1,7 +1,7 @@
 #include "editor/TapeModel.h"
 
 #include "editor/CellText.h"
-#include "sound/TapeFile.h"
+#include "routedata/TapeFile.h"
 
 #include <QBrush>
 #include <QColor>
@@ -55,7 +55,7 @@ QVariant TapeModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid())
         return {};
-    const mdlQ_Tape::TapeEntry& e = m_entries.at(index.row());
+    const TapeEntry& e = m_entries.at(index.row());
     const bool textColumn = index.column() == Text;
     switch (role) {
     case Qt::DisplayRole:
@@ -98,7 +98,7 @@ bool TapeModel::setData(const QModelIndex& index, const QVariant& value, int rol
     if (!index.isValid() || role != Qt::EditRole)
         return false;
     TapeEntries after = m_entries;
-    mdlQ_Tape::TapeEntry& e = after[index.row()];
+    TapeEntry& e = after[index.row()];
     if (index.column() == Text) {
         if (e.text == value.toString())
             return true;
@@ -129,7 +129,7 @@ bool TapeModel::insertEntry(int row)
     if (row < 0 || row > rowCount())
         return false;
     TapeEntries after = m_entries;
-    after.insert(after.begin() + row, mdlQ_Tape::TapeEntry{});
+    after.insert(after.begin() + row, TapeEntry{});
     change(std::move(after), QStringLiteral("放送文の追加"));
     return true;
 }

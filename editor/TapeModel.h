@@ -1,7 +1,7 @@
 #pragma once
 // The route's announcement list beside the fare table: text, step flag and sound
 // flag of each announcement. Edits go through the same undo stack as the table.
-#include "sound/mdlQ_Tape.h"
+#include "routedata/TapeEntry.h"
 
 #include <QAbstractTableModel>
 #include <optional>
@@ -9,7 +9,7 @@
 
 class QUndoStack;
 
-using TapeEntries = std::vector<mdlQ_Tape::TapeEntry>;
+using TapeEntries = std::vector<TapeEntry>;
 
 class TapeModel : public QAbstractTableModel {
     Q_OBJECT

@@ -1,5 +1,5 @@
 // ruvano-editor [--tape NNtp.csv] [ROUTE.hy3]: the fare data editor.
-#include "base/Fonts.h"
+#include "base/widgets/Fonts.h"
 #include "editor/EditorWindow.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 // A colour button of the options dialog: its face is its colour.
-#include "base/Colors.h"
+#include "base/widgets/ColorConversion.h"
 
 #include <QPushButton>
 

@@ -2,8 +2,8 @@
 #include "options/frmOption.h"
 
 #include "options/ConsoleLink.h"
-#include "options/SettingsChecks.h"
-#include "options/SettingsFile.h"
+#include "settings/SettingsChecks.h"
+#include "settings/SettingsFile.h"
 
 namespace {
 

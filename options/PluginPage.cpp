@@ -2,7 +2,7 @@
 #include "options/frmOption.h"
 
 #include "base/Cp932.h"
-#include "base/MessageBox.h"
+#include "base/widgets/MessageBox.h"
 #include "companion/LVP4Res.h"
 #include "options/ChooserFilters.h"
 #include "options/ConsoleLink.h"

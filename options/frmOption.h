@@ -2,7 +2,7 @@
 // The options dialog: six pages of settings, edited straight into the OptionSettings
 // record it is given. The board's look changes only through SetProp ("OK" and the end
 // of loading the settings file).
-#include "base/Colors.h"
+#include "base/widgets/ColorConversion.h"
 #include "settings/OptionSettings.h"
 
 #include <QDialog>

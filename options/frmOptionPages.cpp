@@ -1,7 +1,7 @@
 // The layout of the options dialog: the page buttons, the six pages and "OK".
 #include "options/frmOption.h"
 
-#include "base/Colors.h"
+#include "base/widgets/ColorConversion.h"
 #include "options/ColorButton.h"
 #include "options/PageButton.h"
 #include "panel/Q_Degit.h"

@@ -4,7 +4,7 @@
 #include "options/frmOption.h"
 
 #include "base/Cp932.h"
-#include "base/MessageBox.h"
+#include "base/widgets/MessageBox.h"
 #include "options/PageButton.h"
 
 #include <QLineEdit>

@@ -1,20 +1,15 @@
 #include "options/mdlIniIo.h"
 
-#include "base/MessageBox.h"
-#include "base/RegularFile.h"
+#include "base/widgets/MessageBox.h"
 #include "options/ConsoleLink.h"
-#include "options/SettingsChecks.h"
-#include "options/SettingsFile.h"
 #include "options/frmOption.h"
 #include "panel/Form1.h"
 #include "panel/Q_Degit.h"
+#include "settings/SettingsChecks.h"
+#include "settings/SettingsFileIo.h"
 #include "stopname/ChimeiCtl_A.h"
 
-#include <QBuffer>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <sys/stat.h>
 
 namespace mdlIniIo {
 
@@ -23,79 +18,6 @@ namespace {
 QString errorText(const SettingsError& error)
 {
     return QStringLiteral("エラー Code:%1\r\n内容:%2").arg(error.code).arg(error.text);
-}
-
-SettingsError accessError(const QFileDevice& file)
-{
-    return {SettingsErrors::FileAccess,
-            QStringLiteral("設定ファイルにアクセスできません。（%1: %2）").arg(file.fileName(), file.errorString())};
-}
-
-SettingsError refusedTarget(const QString& path, const QString& reason)
-{
-    return {SettingsErrors::FileAccess, QStringLiteral("設定ファイルを保存しません。%1（%2）").arg(reason, path)};
-}
-
-// A device node, FIFO or folder in the file's place (also behind a symbolic link) and a
-// file whose mode forbids writing are left exactly as they are.
-void checkTarget(const QString& path)
-{
-    switch (RegularFile::checkTarget(path)) {
-    case RegularFile::Target::NotRegular:
-        throw refusedTarget(path, QStringLiteral("通常のファイルではありません。"));
-    case RegularFile::Target::ReadOnly:
-        throw refusedTarget(path, QStringLiteral("読み取り専用のファイルです。"));
-    case RegularFile::Target::Absent:
-    case RegularFile::Target::Writable:
-        break;
-    }
-}
-
-// The new file takes the old one's permission bits (the temporary file starts with the
-// creator's umask).
-void keepMode(QSaveFile& file, int mode)
-{
-    if (mode >= 0 && file.handle() >= 0)
-        ::fchmod(file.handle(), mode_t(mode));
-}
-
-// The file is replaced only once every byte has reached the new file. The file is
-// written unbuffered and every short write is followed up, so that a write the file
-// system cuts short is seen as the failure it is instead of passing as success.
-void writeFile(const SettingsFile& settings, const QString& path)
-{
-    QBuffer content;
-    content.open(QIODevice::WriteOnly);
-    settings.write(content);
-    const QByteArray& bytes = content.data();
-
-    checkTarget(path);
-    const int mode = RegularFile::modeOf(path);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        throw accessError(file);
-    keepMode(file, mode);
-    for (qint64 done = 0; done < bytes.size();) {
-        const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
-        if (written <= 0)
-            throw SettingsError{SettingsErrors::DeviceIo,
-                                QStringLiteral("設定ファイルを最後まで書き込めませんでした。（%1）").arg(file.errorString())};
-        done += written;
-    }
-    if (!file.commit())
-        throw accessError(file);
-}
-
-SettingsFile readFile(const QString& path)
-{
-    QFile file(path);
-    QString why;
-    if (!RegularFile::openForReading(file, {}, &why))
-        throw SettingsError{SettingsErrors::FileAccess,
-                            QStringLiteral("設定ファイルにアクセスできません。（%1: %2）").arg(path, why)};
-    SettingsFile settings;
-    settings.read(file);
-    return settings;
 }
 
 // Restores the cells' display rules and colours, all blanked, the clock's colours and
@@ -166,7 +88,7 @@ void SaveIni(frmOption& options, const QString& path)
     SettingsFile settings;
     gatherSettings(options, settings);
     try {
-        writeFile(settings, path);
+        SettingsFileIo::save(settings, path);
     } catch (const SettingsError& error) {
         MessageBox::show(&options.board(), errorText(error));
     }
@@ -177,7 +99,7 @@ void LoadIni(frmOption& options, const QString& path)
     if (path.isEmpty() || !QFileInfo::exists(path))
         return;
     try {
-        applySettings(options, readFile(path));
+        applySettings(options, SettingsFileIo::load(path));
     } catch (const SettingsError& error) {
         MessageBox::show(&options.board(), errorText(error) + QStringLiteral("\r\nモジュール:mdlIniIo.LoadIni()"));
     }

@@ -2,7 +2,7 @@
 
 #include "panel/BoardSurface.h"
 
-#include "base/PaintScale.h"
+#include "base/widgets/PaintScale.h"
 
 #include <QApplication>
 #include <QChildEvent>

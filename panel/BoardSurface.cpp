@@ -1,6 +1,6 @@
 #include "panel/BoardSurface.h"
 
-#include "base/PaintScale.h"
+#include "base/widgets/PaintScale.h"
 
 #include <QPaintEvent>
 

@@ -4,7 +4,7 @@
 // pattern is the same picture and each lit character stays inside its position, a
 // repaint copies these instead of laying the pattern and then blending the character,
 // and shows exactly the same pixels.
-#include "base/Colors.h"
+#include "base/widgets/ColorConversion.h"
 
 #include <QImage>
 #include <QPoint>

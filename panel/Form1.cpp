@@ -1,6 +1,6 @@
 #include "panel/Form1.h"
 
-#include "base/Fonts.h"
+#include "base/widgets/Fonts.h"
 #include "base/ProgramInfo.h"
 #include "base/Units.h"
 #include "panel/BoardScaler.h"

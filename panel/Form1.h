@@ -1,7 +1,7 @@
 #pragma once
 // The board window: forty fare cells under printed ticket numbers, the stop-name strip,
 // a hidden two-cell clock and the board picture, inside a frameless rounded window.
-#include "base/Colors.h"
+#include "base/widgets/ColorConversion.h"
 #include "base/Records.h"
 
 #include <QImage>

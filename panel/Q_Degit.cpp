@@ -1,7 +1,7 @@
 #include "panel/Q_Degit.h"
 
-#include "base/Fonts.h"
-#include "base/PaintScale.h"
+#include "base/widgets/Fonts.h"
+#include "base/widgets/PaintScale.h"
 #include "companion/LVP4Res.h"
 #include "panel/DegitRules.h"
 #include "panel/DegitTiles.h"

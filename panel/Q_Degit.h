@@ -1,8 +1,8 @@
 #pragma once
 // One seven-segment display cell of the board: lit digits over the dim "8" pattern,
 // drawn as text in one of the three segment faces.
-#include "base/Colors.h"
-#include "base/PaintScale.h"
+#include "base/widgets/ColorConversion.h"
+#include "base/widgets/PaintScale.h"
 #include "base/Variant.h"
 
 #include <QFont>

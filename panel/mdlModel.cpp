@@ -1,7 +1,7 @@
 #include "panel/mdlModel.h"
 
-#include "base/Fonts.h"
-#include "base/MessageBox.h"
+#include "base/widgets/Fonts.h"
+#include "base/widgets/MessageBox.h"
 #include "settings/OptionSettings.h"
 #include "panel/Form1.h"
 #include "panel/Q_Degit.h"

@@ -1,7 +1,7 @@
 #include "route/DataIo.h"
 
-#include "base/MessageBox.h"
-#include "route/FareFile.h"
+#include "base/widgets/MessageBox.h"
+#include "routedata/FareFile.h"
 
 #include <QFileInfo>
 #include <algorithm>

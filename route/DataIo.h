@@ -1,7 +1,7 @@
 #pragma once
 // The loaded route: the fare table and the position on it, shared by route setting,
 // stepping and presentation. Module-wide state, as the route's data is one per run.
-#include "route/FareRow.h"
+#include "routedata/FareRow.h"
 
 #include <QString>
 #include <array>

@@ -1,7 +1,7 @@
 // Route entry (digit lists and keypad), pane switching and the route setting.
 #include "route/frmCtl.h"
 
-#include "base/MessageBox.h"
+#include "base/widgets/MessageBox.h"
 #include "base/Wait.h"
 #include "settings/OptionSettings.h"
 #include "panel/Form1.h"

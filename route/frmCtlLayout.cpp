@@ -1,7 +1,7 @@
 // The console's controls, placed from the layout in twips.
 #include "route/frmCtl.h"
 
-#include "base/Fonts.h"
+#include "base/widgets/Fonts.h"
 #include "route/ConsoleLook.h"
 #include "route/DescendingScrollBar.h"
 #include "route/DigitWheel.h"

@@ -3,7 +3,7 @@
 #include "companion/LVP4Res.h"
 #include "settings/OptionSettings.h"
 #include "sound/SpeechEngine.h"
-#include "sound/TapeFile.h"
+#include "routedata/TapeFile.h"
 #include "sound/VoiceDialog.h"
 #include "sound/mdlSndAPI.h"
 

@@ -1,6 +1,8 @@
 #pragma once
 // The announcement tape: the route's announcement list, stepped by "送り" and "戻し" and
 // spoken by the speech engine.
+#include "routedata/TapeEntry.h"
+
 #include <QString>
 #include <cstdint>
 #include <memory>
@@ -13,11 +15,7 @@ class SpeechEngine;
 
 namespace mdlQ_Tape {
 
-struct TapeEntry {
-    QString text;
-    std::int16_t stepFlag = 0;
-    std::int16_t soundFlag = 0;
-};
+using TapeEntry = ::TapeEntry;
 
 // The console's announcement group and its four buttons, and the settings to read.
 struct Controls {

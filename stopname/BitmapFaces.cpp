@@ -1,7 +1,7 @@
 #include "stopname/BitmapFaces.h"
 
 #include "base/Cp932.h"
-#include "base/Fonts.h"
+#include "base/widgets/Fonts.h"
 #include "stopname/JisCode.h"
 
 #include <QDir>

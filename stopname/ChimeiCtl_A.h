@@ -1,7 +1,7 @@
 #pragma once
 // The stop-name strip: a vertical column of 16 x 16-dot characters that shows a name of
 // up to six cells centred and scrolls a longer one upward in an endless loop.
-#include "base/Colors.h"
+#include "base/widgets/ColorConversion.h"
 #include "stopname/ChimeiScroll.h"
 #include "stopname/DotGlyph.h"
 #include "stopname/GlyphCache.h"

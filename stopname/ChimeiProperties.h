@@ -1,6 +1,6 @@
 #pragma once
 // Names and defaults of the strip control's stored properties.
-#include "base/Colors.h"
+#include "base/widgets/ColorConversion.h"
 
 #include <QString>
 #include <cstdint>

@@ -4,7 +4,7 @@
 // characters and from the outline faces without anti-aliasing otherwise, and every
 // pure-black work-area pixel becomes a lit dot. Characters whose shape is wrong in
 // vertical writing are adapted first (see DotGlyph::classify).
-#include "base/Colors.h"
+#include "base/widgets/ColorConversion.h"
 #include "stopname/BitmapFaces.h"
 #include "stopname/OutlineFaces.h"
 

@@ -7,7 +7,7 @@
 #include "app/CommandLine.h"
 #include "app/Startup.h"
 #include "app/ViewSettings.h"
-#include "base/MessageBox.h"
+#include "base/widgets/MessageBox.h"
 #include "options/ColorButton.h"
 #include "options/frmOption.h"
 #include "panel/Form1.h"

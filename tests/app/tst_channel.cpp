@@ -7,7 +7,7 @@
 #include "app/RemoteClient.h"
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
-#include "base/MessageBox.h"
+#include "base/widgets/MessageBox.h"
 #include "base/ProgramInfo.h"
 #include "route/ConsoleButton.h"
 #include "route/DataIo.h"

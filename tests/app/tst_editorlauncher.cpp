@@ -3,7 +3,7 @@
 #include "TestRegistry.h"
 
 #include "app/EditorLauncher.h"
-#include "base/MessageBox.h"
+#include "base/widgets/MessageBox.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -7,7 +7,7 @@
 #include "TestRegistry.h"
 
 #include "app/Startup.h"
-#include "base/MessageBox.h"
+#include "base/widgets/MessageBox.h"
 #include "options/frmOption.h"
 #include "options/mdlIniIo.h"
 #include "panel/Form1.h"

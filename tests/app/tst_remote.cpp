@@ -6,7 +6,7 @@
 #include "app/RemoteCommand.h"
 #include "app/RemoteConsole.h"
 #include "app/Startup.h"
-#include "base/MessageBox.h"
+#include "base/widgets/MessageBox.h"
 #include "panel/Form1.h"
 #include "panel/Q_Degit.h"
 #include "route/ConsoleButton.h"

@@ -3,7 +3,7 @@
 #include "TestRegistry.h"
 
 #include "app/Startup.h"
-#include "base/MessageBox.h"
+#include "base/widgets/MessageBox.h"
 #include "base/ProgramInfo.h"
 #include "options/frmOption.h"
 #include "panel/Form1.h"

@@ -3,7 +3,7 @@
 #include "ModalDriver.h"
 #include "TestRegistry.h"
 
-#include "base/MessageBox.h"
+#include "base/widgets/MessageBox.h"
 #include "base/MessageText.h"
 #include "base/RegularFile.h"
 #include "base/SideSettings.h"

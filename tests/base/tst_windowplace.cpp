@@ -1,7 +1,7 @@
 // Windows brought back onto a screen when a saved place would leave them out of sight.
 #include "TestRegistry.h"
 
-#include "base/WindowPlace.h"
+#include "base/widgets/WindowPlace.h"
 
 #include <QTest>
 

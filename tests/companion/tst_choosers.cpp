@@ -5,9 +5,9 @@
 #include "companion/FileFilter.h"
 #include "companion/LVP4Res.h"
 
-#include "base/Colors.h"
+#include "base/widgets/ColorConversion.h"
 #include "base/Cp932.h"
-#include "base/MessageBox.h"
+#include "base/widgets/MessageBox.h"
 
 #include <QColorDialog>
 #include <QFile>

@@ -1,8 +1,8 @@
 #pragma once
 // A route on disk for the editor tests: a small fare file and its announcement list in
 // a temporary folder, written by the program's own writers.
-#include "route/FareFile.h"
-#include "sound/TapeFile.h"
+#include "routedata/FareFile.h"
+#include "routedata/TapeFile.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "FuzzSupport.h"
 
-#include "base/Fonts.h"
-#include "base/MessageBox.h"
+#include "base/widgets/Fonts.h"
+#include "base/widgets/MessageBox.h"
 
 #include <QApplication>
 #include <QFile>

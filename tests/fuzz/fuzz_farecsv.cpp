@@ -4,7 +4,7 @@
 #include "FuzzSupport.h"
 
 #include "base/TextEncoding.h"
-#include "route/FareCsv.h"
+#include "routedata/FareCsv.h"
 
 #include <cstdlib>
 

@@ -5,7 +5,7 @@
 #include "FuzzSupport.h"
 
 #include "settings/OptionSettings.h"
-#include "options/SettingsFile.h"
+#include "settings/SettingsFile.h"
 #include "options/frmOption.h"
 #include "options/mdlIniIo.h"
 #include "panel/Form1.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Every item of a settings-file record as text, under a name that is unique within the
 // file, so that two records can be compared item by item with readable failures.
-#include "options/SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 #include <QList>
 #include <QPair>

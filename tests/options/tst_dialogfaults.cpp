@@ -5,7 +5,7 @@
 
 #include "OptionsFixture.h"
 
-#include "base/MessageBox.h"
+#include "base/widgets/MessageBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -6,8 +6,8 @@
 #include "OptionsFixture.h"
 
 #include "base/Cp932.h"
-#include "base/MessageBox.h"
-#include "options/SettingsFile.h"
+#include "base/widgets/MessageBox.h"
+#include "settings/SettingsFile.h"
 #include "options/mdlIniIo.h"
 #include "panel/Q_Degit.h"
 #include "stopname/ChimeiCtl_A.h"

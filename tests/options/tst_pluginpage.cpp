@@ -4,7 +4,7 @@
 
 #include "OptionsFixture.h"
 
-#include "base/MessageBox.h"
+#include "base/widgets/MessageBox.h"
 #include "base/ProgramInfo.h"
 
 #include <QCalendarWidget>

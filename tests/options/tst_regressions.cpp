@@ -2,8 +2,8 @@
 
 #include "OptionsFixture.h"
 
-#include "base/MessageBox.h"
-#include "options/SettingsFile.h"
+#include "base/widgets/MessageBox.h"
+#include "settings/SettingsFile.h"
 #include "options/mdlIniIo.h"
 
 #include <QBuffer>

@@ -4,7 +4,7 @@
 #include "TestRegistry.h"
 
 #include "base/Cp932.h"
-#include "options/SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 #include <QBuffer>
 #include <QTest>

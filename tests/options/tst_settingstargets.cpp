@@ -4,8 +4,8 @@
 
 #include "OptionsFixture.h"
 
-#include "base/MessageBox.h"
-#include "options/SettingsLeftovers.h"
+#include "base/widgets/MessageBox.h"
+#include "settings/SettingsLeftovers.h"
 #include "options/mdlIniIo.h"
 
 #include <QDateTime>

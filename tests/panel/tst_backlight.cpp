@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 
-#include "base/MessageBox.h"
+#include "base/widgets/MessageBox.h"
 #include "settings/OptionSettings.h"
 #include "panel/Backlight.h"
 #include "panel/Form1.h"

@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
 
 #include "PanelTestSupport.h"
-#include "base/Fonts.h"
+#include "base/widgets/Fonts.h"
 #include "settings/OptionSettings.h"
 #include "panel/Form1.h"
 #include "panel/Q_Degit.h"

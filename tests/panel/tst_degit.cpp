@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
 
 #include "PanelTestSupport.h"
-#include "base/Fonts.h"
+#include "base/widgets/Fonts.h"
 #include "panel/DegitRules.h"
 #include "panel/Q_Degit.h"
 

@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 
-#include "base/Fonts.h"
+#include "base/widgets/Fonts.h"
 #include "panel/Q_Degit.h"
 
 #include <QFontDatabase>

@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
 
-#include "base/Fonts.h"
-#include "base/MessageBox.h"
+#include "base/widgets/Fonts.h"
+#include "base/widgets/MessageBox.h"
 #include "panel/Form1.h"
 #include "panel/mdlModel.h"
 

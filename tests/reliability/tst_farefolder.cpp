@@ -3,7 +3,7 @@
 #include "ChildRun.h"
 
 #include "base/Cp932.h"
-#include "base/MessageBox.h"
+#include "base/widgets/MessageBox.h"
 #include "route/DataIo.h"
 
 #include <QDir>

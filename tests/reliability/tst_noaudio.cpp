@@ -3,7 +3,7 @@
 #include "ChildRun.h"
 
 #include "app/Startup.h"
-#include "base/MessageBox.h"
+#include "base/widgets/MessageBox.h"
 #include "route/DataIo.h"
 #include "route/frmCtl.h"
 #include "sound/SpeechEngine.h"

@@ -5,7 +5,7 @@
 #include "ChildRun.h"
 
 #include "app/Startup.h"
-#include "base/MessageBox.h"
+#include "base/widgets/MessageBox.h"
 #include "panel/Form1.h"
 #include "route/DataIo.h"
 #include "route/frmCtl.h"

@@ -4,7 +4,7 @@
 
 #include "app/Startup.h"
 #include "base/Cp932.h"
-#include "base/MessageBox.h"
+#include "base/widgets/MessageBox.h"
 #include "options/frmOption.h"
 #include "panel/Backlight.h"
 #include "panel/Form1.h"

@@ -3,8 +3,8 @@
 #include "ChildRun.h"
 
 #include "app/Startup.h"
-#include "base/MessageBox.h"
-#include "options/SettingsFile.h"
+#include "base/widgets/MessageBox.h"
+#include "settings/SettingsFile.h"
 #include "options/frmOption.h"
 #include "options/mdlIniIo.h"
 #include "route/frmCtl.h"

@@ -3,7 +3,7 @@
 #include "ChildRun.h"
 
 #include "base/Cp932.h"
-#include "options/SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 #include <QBuffer>
 #include <QRandomGenerator>

@@ -2,7 +2,7 @@
 // A running console beside its board for the route tests, and small writers for the
 // fare data and sound files those tests read.
 #include "base/Cp932.h"
-#include "base/MessageBox.h"
+#include "base/widgets/MessageBox.h"
 #include "settings/OptionSettings.h"
 #include "options/frmOption.h"
 #include "panel/Form1.h"

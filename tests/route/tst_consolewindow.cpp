@@ -4,7 +4,7 @@
 
 #include "ConsoleFixture.h"
 #include "base/ProgramInfo.h"
-#include "options/SettingsFile.h"
+#include "settings/SettingsFile.h"
 #include "route/KeyOutline.h"
 #include "route/PreviewBox.h"
 #include "route/VersionText.h"

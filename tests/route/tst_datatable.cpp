@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
 
 #include "base/Cp932.h"
-#include "base/MessageBox.h"
+#include "base/widgets/MessageBox.h"
 #include "base/ProgramInfo.h"
 #include "route/DataIo.h"
 

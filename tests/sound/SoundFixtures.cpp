@@ -30,13 +30,6 @@ QByteArray bigEndian32(quint32 value)
 
 } // namespace
 
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
-        qFatal("cannot write fixture %s", qPrintable(path));
-}
-
 void writeTone(const QString& path, int ms, int amplitude)
 {
     const int frames = kToneRate * ms / 1000;

@@ -1,6 +1,8 @@
 #pragma once
 // Sound files written by the tests, and the switch that marks a child run of the test
 // program under another SDL audio driver.
+#include "FixtureFiles.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -13,7 +15,7 @@ void writeTone(const QString& path, int ms, int amplitude = 8000);
 // A one-track Standard MIDI File holding one note of ms milliseconds.
 void writeMidiNote(const QString& path, int ms);
 
-void writeBytes(const QString& path, const QByteArray& bytes);
+using FixtureFiles::writeBytes;
 
 // Set in the environment of a child run; its value names the child's job.
 constexpr const char* kChildVariable = "RUVANO_SOUND_CHILD";

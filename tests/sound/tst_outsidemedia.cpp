@@ -10,7 +10,7 @@
 #include "sound/MediaLimits.h"
 #include "sound/MidiRenderer.h"
 #include "sound/SpeechEngine.h"
-#include "sound/TapeFile.h"
+#include "routedata/TapeFile.h"
 #include "sound/VoiceSettings.h"
 #include "sound/mdlSndAPI.h"
 

@@ -1,6 +1,6 @@
 #include "TestRegistry.h"
 
-#include "base/Fonts.h"
+#include "base/widgets/Fonts.h"
 #include "stopname/DotGlyph.h"
 
 #include <QFontInfo>

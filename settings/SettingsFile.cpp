@@ -1,4 +1,4 @@
-#include "options/SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 #include "base/Cp932.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Fare rows for the fare file and CSV tests: a name, a ticket number and the columns
 // that are not 0.
-#include "route/FareRow.h"
+#include "routedata/FareRow.h"
 
 #include <initializer_list>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "base/WindowPlace.h"
+#include "base/widgets/WindowPlace.h"
 
 #include <QGuiApplication>
 #include <QScreen>

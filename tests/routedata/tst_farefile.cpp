@@ -2,7 +2,7 @@
 #include "TestRegistry.h"
 
 #include "base/Cp932.h"
-#include "route/FareFile.h"
+#include "routedata/FareFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 // read as 0. Read as UTF-8 (with or without a byte-order mark) or code page 932, as
 // detected; written as UTF-8 with a byte-order mark, so that spreadsheet programs open
 // it right, or as code page 932 on request. Lines end in CR LF.
-#include "route/FareFile.h"
+#include "routedata/FareFile.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

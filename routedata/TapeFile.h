@@ -4,7 +4,7 @@
 // 932; it reads UTF-8 too when the file starts with a byte-order mark or is valid UTF-8
 // with at least one multi-byte character, as modern editors save it.
 #include "base/DataProblem.h"
-#include "sound/mdlQ_Tape.h"
+#include "routedata/TapeEntry.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -21,7 +21,7 @@ using Problem = DataProblem; // record: the entry; line and field: where in the 
 
 struct Result {
     Outcome outcome = Outcome::NotOpened;
-    std::vector<mdlQ_Tape::TapeEntry> entries;  // entry n at index n - 1
+    std::vector<TapeEntry> entries;  // entry n at index n - 1
     std::int32_t count = 0;                      // lines of the file
     std::int32_t position = 0;                   // the entry being read when reading ended
     Encoding encoding = Encoding::Cp932;         // what the bytes were read as
@@ -50,14 +50,14 @@ std::vector<Problem> check(QByteArrayView bytes);
 // byte-order mark. A text that the line cannot carry (a line break; a comma or blanks at
 // either end together with a double quote; a character code page 932 lacks) is a
 // problem; the bytes are empty then.
-QByteArray encode(const std::vector<mdlQ_Tape::TapeEntry>& entries, Encoding encoding = Encoding::Cp932,
+QByteArray encode(const std::vector<TapeEntry>& entries, Encoding encoding = Encoding::Cp932,
                   std::vector<Problem>* problems = nullptr);
 
 // Writes the entries in code page 932 to a new file beside path and replaces path only
 // when the new file is complete. The reason on failure; path is untouched then.
-std::optional<QString> writeFile(const QString& path, const std::vector<mdlQ_Tape::TapeEntry>& entries);
+std::optional<QString> writeFile(const QString& path, const std::vector<TapeEntry>& entries);
 
 // One line's entry; false when a flag is malformed.
-bool parseLine(const QString& line, mdlQ_Tape::TapeEntry& entry);
+bool parseLine(const QString& line, TapeEntry& entry);
 
 } // namespace TapeFile

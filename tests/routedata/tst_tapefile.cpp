@@ -1,8 +1,8 @@
 // Reading the fields of an announcement line.
-#include "SoundFixtures.h"
+#include "FixtureFiles.h"
 #include "TestRegistry.h"
 
-#include "sound/TapeFile.h"
+#include "routedata/TapeFile.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -12,8 +12,6 @@ class TapeFileTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void init() { SKIP_IN_CHILD_RUN(); }
-
     void fields_data()
     {
         QTest::addColumn<QString>("line");
@@ -40,7 +38,7 @@ private slots:
     {
         QFETCH(QString, line);
         QFETCH(bool, ok);
-        mdlQ_Tape::TapeEntry entry;
+        TapeEntry entry;
         QCOMPARE(TapeFile::parseLine(line, entry), ok);
         QTEST(entry.text, "text");
         if (!ok)
@@ -54,7 +52,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("7tp.csv");
         // Shift_JIS "～" (0x8160) and a last line without its line end.
-        SoundFixtures::writeBytes(path, QByteArray("\x82\xa0\x81\x60,1,0\r\n\r\nlast,0,2"));
+        FixtureFiles::writeBytes(path, QByteArray("\x82\xa0\x81\x60,1,0\r\n\r\nlast,0,2"));
         const TapeFile::Result result = TapeFile::read(path);
         QCOMPARE(int(result.outcome), int(TapeFile::Outcome::Loaded));
         QCOMPARE(result.count, 3);
@@ -78,7 +76,7 @@ private slots:
         const TapeFile::Result result = TapeFile::read(path);
         QCOMPARE(int(result.outcome), int(TapeFile::Outcome::Loaded));
         QVERIFY(result.count > 0);
-        for (const mdlQ_Tape::TapeEntry& entry : result.entries)
+        for (const TapeEntry& entry : result.entries)
             QVERIFY(!entry.text.contains(QChar::ReplacementCharacter));
     }
 

@@ -7,7 +7,7 @@
 // 16-bit name length L, L bytes of code page 932, a signed 16-bit ticket number and
 // 150 signed 16-bit columns; all little-endian. Bytes after record N are ignored.
 #include "base/DataProblem.h"
-#include "route/FareRow.h"
+#include "routedata/FareRow.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

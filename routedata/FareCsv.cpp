@@ -1,4 +1,4 @@
-#include "route/FareCsv.h"
+#include "routedata/FareCsv.h"
 
 #include "base/Cp932.h"
 #include "base/TextEncoding.h"

@@ -1,4 +1,4 @@
-#include "base/Fonts.h"
+#include "base/widgets/Fonts.h"
 
 #include "base/ProgramInfo.h"
 

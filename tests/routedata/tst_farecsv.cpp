@@ -2,7 +2,7 @@
 #include "TestRegistry.h"
 
 #include "base/Cp932.h"
-#include "route/FareCsv.h"
+#include "routedata/FareCsv.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "sound/TapeFile.h"
+#include "routedata/TapeFile.h"
 
 #include "base/Cp932.h"
 #include "base/FileWrite.h"
@@ -83,7 +83,7 @@ QList<QByteArrayView> splitLines(QByteArrayView bytes)
 }
 
 // 0 when both flags read, else the field (2 or 3) of the flag that does not.
-int badFlagField(const QString& line, mdlQ_Tape::TapeEntry& entry)
+int badFlagField(const QString& line, TapeEntry& entry)
 {
     qsizetype pos = 0;
     entry = {};
@@ -141,7 +141,7 @@ Problem textProblem(const QString& text, Encoding encoding)
     return Problem{};
 }
 
-QString lineOf(const mdlQ_Tape::TapeEntry& entry)
+QString lineOf(const TapeEntry& entry)
 {
     const QString& text = entry.text;
     const QString field = needsQuotes(text) ? QLatin1Char('"') + text + QLatin1Char('"') : text;
@@ -159,7 +159,7 @@ QString pathFor(const QString& folder, const QString& route)
     return QFileInfo::exists(capital) ? capital : lower;
 }
 
-bool parseLine(const QString& line, mdlQ_Tape::TapeEntry& entry)
+bool parseLine(const QString& line, TapeEntry& entry)
 {
     return badFlagField(line, entry) == 0;
 }
@@ -209,7 +209,7 @@ std::vector<Problem> check(QByteArrayView bytes)
         if (bad >= 0)
             problems.push_back(Problem{invalid.arg(characterPosition(line, bad)), number, -1, 0, number,
                                        int(line.first(bad).count(QLatin1Char(','))) + 1});
-        mdlQ_Tape::TapeEntry entry;
+        TapeEntry entry;
         if (const int field = badFlagField(line, entry))
             problems.push_back(Problem{QStringLiteral("%1番目の欄が16ビットの整数ではありません(ここで読み込みが止まります)。")
                                            .arg(field),
@@ -218,7 +218,7 @@ std::vector<Problem> check(QByteArrayView bytes)
     return problems;
 }
 
-QByteArray encode(const std::vector<mdlQ_Tape::TapeEntry>& entries, Encoding encoding, std::vector<Problem>* problems)
+QByteArray encode(const std::vector<TapeEntry>& entries, Encoding encoding, std::vector<Problem>* problems)
 {
     QString text;
     bool refused = false;
@@ -241,7 +241,7 @@ QByteArray encode(const std::vector<mdlQ_Tape::TapeEntry>& entries, Encoding enc
     return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
 }
 
-std::optional<QString> writeFile(const QString& path, const std::vector<mdlQ_Tape::TapeEntry>& entries)
+std::optional<QString> writeFile(const QString& path, const std::vector<TapeEntry>& entries)
 {
     std::vector<Problem> problems;
     const QByteArray bytes = encode(entries, Encoding::Cp932, &problems);

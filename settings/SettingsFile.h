@@ -91,4 +91,4 @@ struct SettingsFile {
     static void forEachItem(File& file, Visitor&& visit);
 };
 
-#include "options/SettingsFileItems.h"
+#include "settings/SettingsFileItems.h"

@@ -1,4 +1,4 @@
-#include "base/MessageBox.h"
+#include "base/widgets/MessageBox.h"
 
 #include "base/MessageText.h"
 #include "base/ProgramInfo.h"

@@ -1,9 +1,9 @@
 // The encodings of announcement lists people write, and writing a list back.
-#include "SoundFixtures.h"
+#include "FixtureFiles.h"
 #include "TestRegistry.h"
 
 #include "base/Cp932.h"
-#include "sound/TapeFile.h"
+#include "routedata/TapeFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +14,7 @@ Q_DECLARE_METATYPE(TapeFile::Encoding)
 
 namespace {
 
-using Entries = std::vector<mdlQ_Tape::TapeEntry>;
+using Entries = std::vector<TapeEntry>;
 
 QByteArray fileBytes(const QString& path)
 {
@@ -42,8 +42,6 @@ class TapeEncodingTest : public QObject {
     QTemporaryDir m_dir;
 
 private slots:
-    void init() { SKIP_IN_CHILD_RUN(); }
-
     void detection_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -96,7 +94,7 @@ private slots:
         if (bom)
             utf8.prepend("\xEF\xBB\xBF");
         const QString copy = m_dir.filePath(QStringLiteral("utf8tp.csv"));
-        SoundFixtures::writeBytes(copy, utf8);
+        FixtureFiles::writeBytes(copy, utf8);
         const TapeFile::Result read = TapeFile::read(copy);
         QCOMPARE(read.encoding, TapeFile::Encoding::Utf8);
         QCOMPARE(read.count, sample.count);

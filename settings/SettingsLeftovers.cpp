@@ -1,4 +1,4 @@
-#include "options/SettingsLeftovers.h"
+#include "settings/SettingsLeftovers.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "route/FareFile.h"
+#include "routedata/FareFile.h"
 
 #include "base/Cp932.h"
 #include "base/FileWrite.h"

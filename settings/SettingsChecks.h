@@ -1,7 +1,7 @@
 #pragma once
 // Checks a restored value against what its control accepts; a refused value throws
 // SettingsError naming the item.
-#include "options/SettingsFile.h"
+#include "settings/SettingsFile.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "options/SettingsChecks.h"
+#include "settings/SettingsChecks.h"
 
 namespace SettingsChecks {
 
