@@ -1,3 +1,5 @@
+#include "app/ProgramMain.h"
+
 #include "app/BoardView.h"
 #include "app/CommandLine.h"
 #include "app/FirstStart.h"
@@ -16,8 +18,9 @@
 #include <csignal>
 #include <cstdio>
 
-// The program with its windows, called by the ruvano executable (app/main.cpp).
-extern "C" __attribute__((visibility("default"))) int ruvano_run(int argc, char** argv)
+namespace ProgramMain {
+
+int run(int argc, char** argv)
 {
     // A file-size limit makes the write that crosses it fail instead of killing the
     // program, so the save reports its error like any other failed write.
@@ -58,3 +61,5 @@ extern "C" __attribute__((visibility("default"))) int ruvano_run(int argc, char*
     ChunkLoader::waitForWorkers(-1);
     return code;
 }
+
+} // namespace ProgramMain

@@ -1,6 +1,5 @@
 #include "app/Startup.h"
 
-#include "app/AfterFirstFrame.h"
 #include "app/BoardMenu.h"
 #include "app/BoardView.h"
 #include "app/EditorLauncher.h"
@@ -12,7 +11,6 @@
 #include "panel/mdlModel.h"
 #include "route/DataIo.h"
 #include "route/frmCtl.h"
-#include "sound/AudioLibrary.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -48,8 +46,6 @@ Startup::Startup(const QString& settingsFile, const CommandLine& commandLine, co
     WindowPlace::bringOntoScreen(*m_board);
     WindowPlace::bringOntoScreen(*m_console);
     m_board->show();
-    m_afterFirstFrame = std::make_unique<AfterFirstFrame>(std::vector<QWidget*>{m_board.get(), m_console.get()},
-                                                          [this] { runDeferredWork(); });
 }
 
 Startup::~Startup() = default;
@@ -60,18 +56,6 @@ void Startup::editRouteOnBoard()
     const bool routeSet = !DataIo::RouteNumber.isEmpty();
     EditorLauncher::openFareFile(m_board.get(), routeSet ? DataIo::FarePath(m_settings.Text2[0], DataIo::RouteFileStem)
                                                          : QString());
-}
-
-bool Startup::deferredWorkDone() const
-{
-    return m_afterFirstFrame->done();
-}
-
-// The sound libraries are loaded now rather than at the first sound, which then starts
-// without that wait.
-void Startup::runDeferredWork()
-{
-    AudioLibrary::load();
 }
 
 void Startup::showConsole()

@@ -3,8 +3,7 @@
 // the board first, whose creation blanks the cells, applies the model's defaults
 // (creating the options dialog, whose pages wait for its first showing), shows the
 // console, places both windows, rounds the board and finally reads the settings
-// file. Work that the first picture of the two windows does not need runs once both
-// have painted it (runDeferredWork).
+// file.
 #include "app/CommandLine.h"
 #include "app/ViewSettings.h"
 #include "settings/OptionSettings.h"
@@ -13,7 +12,6 @@
 #include <functional>
 #include <memory>
 
-class AfterFirstFrame;
 class BoardMenu;
 class BoardView;
 class Form1;
@@ -36,8 +34,6 @@ public:
     frmCtl& console() { return *m_console; }
     frmOption& options() { return *m_options; }
     OptionSettings& settings() { return m_settings; }
-    // The start-up work left until both windows were shown has run.
-    bool deferredWorkDone() const;
     BoardView& view() { return *m_view; }
     BoardMenu& boardMenu() { return *m_boardMenu; }
 
@@ -46,13 +42,11 @@ private:
     void editRouteOnBoard();
     void showConsole();
     void placeWindows();
-    void runDeferredWork();
 
     OptionSettings m_settings;
     std::unique_ptr<Form1> m_board;
     std::unique_ptr<frmOption> m_options;
     std::unique_ptr<frmCtl> m_console;
-    std::unique_ptr<AfterFirstFrame> m_afterFirstFrame;
     std::unique_ptr<BoardView> m_view;
     std::unique_ptr<BoardMenu> m_boardMenu;
 };

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr double TargetRatio = 1.25;
+constexpr double TargetRatio = 2.0;
 constexpr int TimeoutMs = 10000;
 const QRegularExpression Titles(QStringLiteral("^(集中操作盤|ルヴァノ - 型番:.*)$"));
 

@@ -211,11 +211,6 @@ void Form1::SetFormInfo(const FormInfo& info)
     move(Units::twipsToPixels(info.Left), Units::twipsToPixels(info.Top));
 }
 
-void Form1::DeleteRgn()
-{
-    // The rounded outline is the window's own mask; it goes with the window.
-}
-
 void Form1::applyRoundedOutline()
 {
     m_rounded = true;

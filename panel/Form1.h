@@ -38,7 +38,6 @@ public:
 
     void GetFormInfo(FormInfo& info) const;    // left, top in twips
     void SetFormInfo(const FormInfo& info);
-    void DeleteRgn();                          // the outline belongs to the window
     void applyRoundedOutline();                // 12 x 12 corner ellipses
 
     // The board at a zoom of 1 to 4 (other values are brought into that range): the

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
-#include <stdexcept>
 
 namespace DataIo {
 
@@ -19,9 +18,6 @@ QString RouteNumber;
 QString RouteFileStem;
 
 namespace {
-
-constexpr int FirstColumnField = 3;
-constexpr int LastField = FirstColumnField + FareFile::ColumnCount - 1; // 152
 
 const QString CrLf = QStringLiteral("\r\n");
 
@@ -113,24 +109,6 @@ void storeRows(QByteArrayView bytes, int count)
 void ClearFareTable()
 {
     FareTable.fill(FareRow{});
-}
-
-// A value of the wrong kind for the field (a number for the name, text for a number)
-// throws std::bad_variant_access.
-void SetFareField(int row, int field, const std::variant<QString, std::int16_t>& value)
-{
-    if (row < 1 || row > MaxRows || field < 1 || field > LastField)
-        throw std::out_of_range("fare table index out of range");
-    FareRow& target = FareTable[std::size_t(row)];
-    if (field == 1) {
-        target.StopName = std::get<QString>(value);
-        return;
-    }
-    const std::int16_t number = std::get<std::int16_t>(value);
-    if (field == 2)
-        target.TicketNumber = number;
-    else
-        target.Columns[std::size_t(field - FirstColumnField + 1)] = number;
 }
 
 bool LoadFareFile(const QString& fareFolder, const QString& routeFileStem, std::int16_t section)

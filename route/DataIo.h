@@ -6,7 +6,6 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <variant>
 
 namespace DataIo {
 
@@ -20,9 +19,6 @@ extern QString RouteNumber;         // as entered, leading zeros kept
 extern QString RouteFileStem;       // decimal of RouteNumber's value, "0" when none
 
 void ClearFareTable();
-// field 1 StopName (text), 2 TicketNumber, 3..152 column field-2. Throws
-// std::out_of_range for a row outside 1..301 or a field outside 1..152.
-void SetFareField(int row, int field, const std::variant<QString, std::int16_t>& value);
 // Reads <folder>[/]<stem>.hy3. On failure it has shown its message and returns false.
 bool LoadFareFile(const QString& fareFolder, const QString& routeFileStem, std::int16_t section);
 // <fareFolder>[/]<routeFileStem>.hy3, the file LoadFareFile reads.

@@ -391,7 +391,6 @@ void frmCtl::askToExit()
 void frmCtl::Shutdown()
 {
     m_board.ChimeiCtl->SetChimei(QString());
-    m_board.DeleteRgn();
     mdlSndAPI::CloseAllSounds();
     ApiLib::ReleaseSpeech();
     if (m_options)

@@ -1,7 +1,6 @@
 #include "sound/AudioDevice.h"
 
 #include "base/RegularFile.h"
-#include "sound/AudioLibrary.h"
 
 #include <QFile>
 #include <cstdio>
@@ -24,8 +23,7 @@ constexpr int kChunkFrames = 512;  // about 11 ms per mixing buffer
 
 bool open()
 {
-    // Without the sound libraries there is no device, as without a sound card.
-    if (!AudioLibrary::load() || SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);

@@ -27,12 +27,6 @@ struct Tape {
 // The module's tape and engine.
 Tape tape;
 
-// On the system that the companion library names "Windows Vista" the whole feature is off.
-bool isVista()
-{
-    return LVP4Res::GetOsInfo() == QByteArrayLiteral("Windows Vista");
-}
-
 void setGroup(bool enabled)
 {
     if (tape.controls.grpQ_Tape)
@@ -88,14 +82,14 @@ QStringList entryTexts()
 
 void InitSpeech(const Controls& controls)
 {
-    InitSpeech(controls, isVista() ? nullptr : std::make_unique<SpeechEngine>());
+    InitSpeech(controls, std::make_unique<SpeechEngine>());
 }
 
 void InitSpeech(const Controls& controls, std::unique_ptr<SpeechEngine> engine)
 {
     tape.controls = controls;
     tape.engine.reset();
-    if (!isVista() && engine && engine->isAvailable()) {
+    if (engine && engine->isAvailable()) {
         tape.engine = std::move(engine);
         setGroup(true);
         setCaption(QStringLiteral("音合使用可"));
@@ -109,8 +103,6 @@ void InitSpeech(const Controls& controls, std::unique_ptr<SpeechEngine> engine)
 
 void LoadTape(const QString& folder, const QString& route)
 {
-    if (isVista())
-        return;
     TapeFile::Result read = TapeFile::read(TapeFile::pathFor(folder, route));
     if (read.outcome == TapeFile::Outcome::NotOpened) {
         setGroup(false);

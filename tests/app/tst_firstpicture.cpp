@@ -130,11 +130,6 @@ void tst_firstpicture::bothWindowsAsBefore()
     compareWithReference(program.board(), QStringLiteral("board-") + tag);
     compareWithReference(program.console(), QStringLiteral("console-") + tag);
 
-    // Once the deferred start-up work has run, nothing the user sees has changed.
-    QTRY_VERIFY(program.deferredWorkDone());
-    compareWithReference(program.board(), QStringLiteral("board-") + tag);
-    compareWithReference(program.console(), QStringLiteral("console-") + tag);
-
     if (withSettings) {
         const QString again = m_dir.filePath(QStringLiteral("again.in4"));
         mdlIniIo::SaveIni(program.options(), again);

@@ -188,8 +188,6 @@ private slots:
         Form1 form;
         form.applyRoundedOutline();
         QCOMPARE(form.mask().contains(point), inside);
-        form.DeleteRgn();
-        QCOMPARE(form.mask().contains(point), inside);
     }
 
     void formInfoInTwips()

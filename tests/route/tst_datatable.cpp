@@ -400,45 +400,6 @@ private slots:
         QFETCH(QString, stem);
         QCOMPARE(DataIo::FileStemOf(routeNumber), stem);
     }
-
-    void setFareFieldStoresEachField()
-    {
-        DataIo::ClearFareTable();
-        DataIo::SetFareField(301, 1, QStringLiteral("終点"));
-        DataIo::SetFareField(301, 2, qint16(-1));
-        DataIo::SetFareField(301, 3, qint16(170));
-        DataIo::SetFareField(301, 152, qint16(3));
-        const FareRow& row = DataIo::FareTable[301];
-        QCOMPARE(row.StopName, QStringLiteral("終点"));
-        QCOMPARE(row.TicketNumber, qint16(-1));
-        QCOMPARE(row.Columns[1], qint16(170));
-        QCOMPARE(row.Columns[150], qint16(3));
-        DataIo::ClearFareTable();
-        QVERIFY(rowIsEmpty(301));
-    }
-
-    void setFareFieldRefusesBadIndexes_data()
-    {
-        QTest::addColumn<int>("row");
-        QTest::addColumn<int>("field");
-        QTest::newRow("row 0") << 0 << 2;
-        QTest::newRow("row 302") << 302 << 2;
-        QTest::newRow("field 0") << 1 << 0;
-        QTest::newRow("field 153") << 1 << 153;
-    }
-    void setFareFieldRefusesBadIndexes()
-    {
-        QFETCH(int, row);
-        QFETCH(int, field);
-        QVERIFY_THROWS_EXCEPTION(std::out_of_range, DataIo::SetFareField(row, field, qint16(1)));
-    }
-
-    void setFareFieldRefusesTheWrongKind()
-    {
-        QVERIFY_THROWS_EXCEPTION(std::bad_variant_access, DataIo::SetFareField(1, 1, qint16(5)));
-        QVERIFY_THROWS_EXCEPTION(std::bad_variant_access,
-                                 DataIo::SetFareField(1, 3, QStringLiteral("170")));
-    }
 };
 
 RUVANO_TEST(TestDataTable)
