@@ -4,6 +4,7 @@
 #include "datatool/Files.h"
 #include "datatool/Report.h"
 #include "routedata/FareCsv.h"
+#include "routedata/StopsFile.h"
 #include "routedata/TapeFile.h"
 
 #include <QFileInfo>
@@ -61,6 +62,14 @@ int checkTapeList(const QString& file, const QByteArray& bytes)
                    QStringLiteral("放送用データ(文字コード %1) %2行").arg(TextEncoding::name(kind)).arg(read.count));
 }
 
+int checkStops(const QString& file, const QByteArray& bytes)
+{
+    StopsFile::ReadResult read = StopsFile::parse(bytes);
+    const std::vector<DataProblem> review = StopsFile::review(read.stops);
+    read.problems.insert(read.problems.end(), review.begin(), review.end());
+    return summary(file, read.problems, Place::Text, QStringLiteral("停留所の時刻と位置 %1行").arg(read.stops.size()));
+}
+
 } // namespace
 
 FileKind kindOf(const QString& path, const QByteArray& bytes)
@@ -71,6 +80,8 @@ FileKind kindOf(const QString& path, const QByteArray& bytes)
     const QString name = QFileInfo(path).fileName();
     if (name.endsWith(QLatin1String(".hy3"), Qt::CaseInsensitive))
         return FileKind::FareFile;
+    if (name.endsWith(QLatin1String(".stops"), Qt::CaseInsensitive))
+        return FileKind::Stops;
     if (tapeName.match(name).hasMatch())
         return FileKind::TapeList;
     if (!name.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive) && FareFile::read(bytes).ok())
@@ -92,6 +103,8 @@ int check(const Arguments& arguments)
         return checkFareCsv(arguments.input, input.bytes);
     case FileKind::TapeList:
         return checkTapeList(arguments.input, input.bytes);
+    case FileKind::Stops:
+        return checkStops(arguments.input, input.bytes);
     }
     return 1;
 }

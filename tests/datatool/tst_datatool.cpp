@@ -180,6 +180,9 @@ private slots:
         QTest::newRow("list in neither encoding") << "9tp.csv" << 1 << "文字コード CP932"
                                                   << "9tp.csv:2:1: シフトJIS(コードページ932)でもUTF-8でもないバイト";
         QTest::newRow("UTF-8 list") << "8tp.utf8.csv" << 0 << "文字コード UTF-8 (BOM)" << "";
+        QTest::newRow("stops side file") << "3.hy3.stops" << 0 << "停留所の時刻と位置 2行、問題はありません" << "";
+        QTest::newRow("stops with faults") << "4.hy3.stops" << 1 << "2件の問題"
+                                           << "4.hy3.stops:3:3: 発車時刻「7:99」は読めません";
         QTest::newRow("a FIFO") << "fifo.hy3" << 1 << "" << "通常のファイルではありません";
         QTest::newRow("missing") << "none.csv" << 1 << "" << "ファイルがありません";
     }
@@ -203,6 +206,10 @@ private slots:
             put(inDir(file), Cp932::fromUnicode(QStringLiteral("次は駅前,1,0\r\n")) + "\xFF\xFE,0,0\r\n");
         } else if (file == QLatin1String("8tp.utf8.csv")) {
             put(inDir(file), "\xEF\xBB\xBF" + QStringLiteral("次は駅前,1,0\r\n").toUtf8());
+        } else if (file == QLatin1String("3.hy3.stops")) {
+            put(inDir(file), "row,arrival,departure,latitude,longitude,km\n1,,7:00,35,139,0\n2,7:05,,,,1.2\n");
+        } else if (file == QLatin1String("4.hy3.stops")) {
+            put(inDir(file), "row,arrival,departure,latitude,longitude,km\n1,,7:10,,,\n2,,7:99,,,\n3,7:05,,,,\n");
         } else if (file == QLatin1String("fifo.hy3")) {
             QCOMPARE(::mkfifo(QFile::encodeName(inDir(file)).constData(), 0600), 0);
         }
