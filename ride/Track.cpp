@@ -1,0 +1,71 @@
+#include "ride/Track.h"
+
+#include "base/RegularFile.h"
+#include "ride/GpxTrack.h"
+#include "ride/NmeaLog.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+QString Track::message() const
+{
+    if (failure)
+        return *failure;
+    if (fixes.empty() || std::none_of(fixes.begin(), fixes.end(), [](const Fix& f) { return f.valid; }))
+        return QStringLiteral("時刻のある位置が一つもありません。");
+    if (!problems.empty())
+        return QStringLiteral("%1行目: %2(ほか%3件は除きました)")
+            .arg(problems.front().line)
+            .arg(problems.front().what)
+            .arg(problems.size() - 1);
+    return {};
+}
+
+namespace TrackFile {
+
+void append(Track& track, const Fix& fix, int line)
+{
+    if (!track.fixes.empty() && fix.time <= track.fixes.back().time) {
+        // Receivers send several sentences for one moment; only a time going back is wrong.
+        if (fix.time < track.fixes.back().time) {
+            DataProblem p;
+            p.line = line;
+            p.what = QStringLiteral("時刻が前の点より前に戻っています。");
+            track.problems.push_back(p);
+        }
+        return;
+    }
+    if (!fix.valid && (track.fixes.empty() || !track.fixes.back().valid))
+        return;
+    track.fixes.push_back(fix);
+}
+
+Track parse(QByteArrayView bytes)
+{
+    if (GpxTrack::looksLike(bytes))
+        return GpxTrack::parse(bytes);
+    if (NmeaLog::looksLike(bytes))
+        return NmeaLog::parse(bytes);
+    Track track;
+    track.failure = QStringLiteral("GPXでもNMEAでもありません。");
+    return track;
+}
+
+Track read(const QString& path)
+{
+    Track track;
+    QFile file(path);
+    QString why;
+    if (!RegularFile::openForReading(file, {}, &why)) {
+        track.failure = why;
+        return track;
+    }
+    const QByteArray bytes = file.read(MaxBytes + 1);
+    if (bytes.size() > MaxBytes) {
+        track.failure = QStringLiteral("%1 は大きすぎます(64 MiB まで)。").arg(QFileInfo(path).fileName());
+        return track;
+    }
+    return parse(bytes);
+}
+
+} // namespace TrackFile
