@@ -49,3 +49,42 @@ void OptionSettings::setOption6(int i, bool on) { choose(m_option6, kPair, i, on
 void OptionSettings::setOption2(int i, bool on) { choose(m_option2, kOption2, i, on); }
 void OptionSettings::setOption7(int i, bool on) { choose(m_option7, kPair, i, on); }
 void OptionSettings::setOption4(int i, bool on) { choose(m_option4, kOption4, i, on); }
+
+bool OptionSettings::usesUserPanel(int backlight) const
+{
+    // The "ユーザーパネル" member of each state's pair: OFF 6, ON1 2, ON2 5.
+    static constexpr std::array<int, 3> UserPanelMember = {6, 2, 5};
+    return Option3(1) && Option3(UserPanelMember.at(std::size_t(backlight)));
+}
+
+OptionSettings::InformationCell OptionSettings::informationDigit(InformationDigit digit) const
+{
+    const auto k = std::size_t(digit);
+    return {Check3[k] != 0, Combo4[k] + 1};
+}
+
+std::optional<int> OptionSettings::stepSoundColumn() const
+{
+    if (Option2(0))
+        return std::nullopt;
+    return Combo1 + 1;
+}
+
+QString OptionSettings::stepSoundForValue(int value) const
+{
+    return value >= 1 && value <= 3 ? txtSelectSound[std::size_t(7 + value)] : QString();
+}
+
+QString OptionSettings::announcementSoundForFlag(int flag) const
+{
+    return flag >= 1 && flag <= 3 ? txtSelectSound[std::size_t(3 + flag)] : QString();
+}
+
+OptionSettings::TicketDate OptionSettings::ticketDate() const
+{
+    if (Option4(1))
+        return TicketDate::RouteSetDay;
+    if (Option4(2))
+        return TicketDate::Fixed;
+    return TicketDate::Today;
+}

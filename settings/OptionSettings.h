@@ -11,6 +11,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class OptionSettings {
 public:
@@ -65,6 +66,56 @@ public:
 
     // Today's date as the dialog shows it in Label10.
     static QString todayText();
+
+    // What the rules read, by meaning. The members above keep the dialog's control
+    // names for the dialog and the settings file; everything else asks here.
+
+    const QString& fareFolder() const { return Text2[0]; }
+    const QString& announcementFolder() const { return Text2[1]; }
+
+    // The ticket-number labels and the backlight (state 0 OFF, 1 ON1, 2 ON2).
+    std::int16_t labelStyle() const { return Combo2; }
+    bool labelLeadingZero() const { return Check2 != 0; }
+    OleColor labelColor(int backlight) const { return Command5.at(std::size_t(backlight)); }
+    // True when the state shows the user's picture file instead of the built-in one.
+    bool usesUserPanel(int backlight) const;
+    const QString& userPanelFile(int backlight) const { return txtSelectPanel.at(std::size_t(backlight)); }
+
+    // The information digits, each shown in one of the forty cells.
+    enum class InformationDigit { Position = 0, TicketNumber = 1, RouteNumber = 2, DataColumn = 3 };
+    struct InformationCell {
+        bool shown;
+        int cell;   // 1..40; 0 (the hidden cell) when the list has nothing chosen
+    };
+    InformationCell informationDigit(InformationDigit digit) const;
+    bool positionCountsFromZero() const { return Check3[4] != 0; }
+    // The fare-data column the data digit shows, 1..150 (0 when the list has nothing chosen).
+    int informationColumn() const { return Combo4[4] + 1; }
+
+    // Sounds.
+    const QString& routeSettingSound() const { return txtSelectSound[0]; }
+    const QString& resetSound() const { return txtSelectSound[1]; }
+    // Stepping forward or back: one fixed sound, or the sound a fare-data column picks.
+    bool stepSoundWaits() const { return Option6(0); }
+    // The column whose value (1, 2, 3) picks the stepping sound; nullopt when the fixed
+    // sound always plays.
+    std::optional<int> stepSoundColumn() const;
+    const QString& fixedStepSound() const { return txtSelectSound[7]; }
+    // The sound for a column value; empty for any value but 1, 2 and 3.
+    QString stepSoundForValue(int value) const;
+    // Before an announcement: one fixed sound, or the one the entry's sound flag picks.
+    bool announcementSoundWaits() const { return Option7(0); }
+    bool announcementSoundFixed() const { return Option2(2); }
+    const QString& fixedAnnouncementSound() const { return txtSelectSound[3]; }
+    // The sound for a sound flag; empty for any flag but 1, 2 and 3.
+    QString announcementSoundForFlag(int flag) const;
+
+    // The ticket preview.
+    bool ticketPreviewShown() const { return chkUseSeiriPrev != 0; }
+    const QString& ticketPluginFile() const { return txtSeiriPlgDir; }
+    enum class TicketDate { Today, RouteSetDay, Fixed };
+    TicketDate ticketDate() const;
+    const QString& fixedTicketDate() const { return Label10; }
 
 private:
     std::array<bool, 8> m_option3 = {true, false, false, true, true, false, false, true};
