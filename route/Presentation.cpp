@@ -22,11 +22,10 @@ namespace {
 constexpr int FareCells = 40;
 constexpr int ColumnCount = 150;
 
-enum InfoDigit { Position = 0, Ticket = 1, Route = 2, Data = 3, CountFromZero = 4, DataColumn = 4 };
-
-bool validCellIndex(int index)
+// Cell 0 is the hidden cell a list with nothing chosen names.
+bool validCell(int cell)
 {
-    return index >= -1 && index < FareCells;
+    return cell >= 0 && cell <= FareCells;
 }
 
 
@@ -34,11 +33,11 @@ void drawPreview(const Stage& stage, const FareRow& fares, int row)
 {
     stage.preview.Cls();
     const OptionSettings& s = stage.settings;
-    if (!s.chkUseSeiriPrev)
+    if (!s.ticketPreviewShown())
         return;
     const QDateTime now = QDateTime::currentDateTime();
     QPainter painter(&stage.preview.buffer());
-    LVP4Res::LV4_DrawSeiriken(Cp932::fromUnicode(s.txtSeiriPlgDir), &painter,
+    LVP4Res::LV4_DrawSeiriken(Cp932::fromUnicode(s.ticketPluginFile()), &painter,
                               Cp932::fromUnicode(fares.StopName),
                               Cp932::fromUnicode(TicketDateText(s, stage.routeSetDate, now)),
                               Cp932::fromUnicode(now.toString(QStringLiteral("HH:mm:ss"))),
@@ -71,25 +70,31 @@ std::vector<CellWrite> InformationDigits(const OptionSettings& s, const FareRow&
                                          int rowNumber, const QString& routeNumber)
 {
     std::vector<CellWrite> writes;
-    auto add = [&](int digit, Variant value) {
-        if (s.Check3[digit] && validCellIndex(s.Combo4[digit]))
-            writes.push_back({s.Combo4[digit] + 1, std::move(value)});
+    using Digit = OptionSettings::InformationDigit;
+    auto add = [&](Digit digit, Variant value) {
+        const OptionSettings::InformationCell place = s.informationDigit(digit);
+        if (place.shown && validCell(place.cell))
+            writes.push_back({place.cell, std::move(value)});
     };
-    add(Position, Variant(s.Check3[CountFromZero] ? rowNumber - 1 : rowNumber));
-    add(Ticket, Variant(int(row.TicketNumber)));
-    add(Route, Variant(routeNumber));
-    const int column = s.Combo4[DataColumn] + 1;
+    add(Digit::Position, Variant(s.positionCountsFromZero() ? rowNumber - 1 : rowNumber));
+    add(Digit::TicketNumber, Variant(int(row.TicketNumber)));
+    add(Digit::RouteNumber, Variant(routeNumber));
+    const int column = s.informationColumn();
     if (column >= 1 && column <= ColumnCount)
-        add(Data, Variant(int(row.Columns[column])));
+        add(Digit::DataColumn, Variant(int(row.Columns[std::size_t(column)])));
     return writes;
 }
 
 QString TicketDateText(const OptionSettings& s, const QString& routeSetDate, const QDateTime& now)
 {
-    if (s.Option4(1))
+    switch (s.ticketDate()) {
+    case OptionSettings::TicketDate::RouteSetDay:
         return routeSetDate;
-    if (s.Option4(2))
-        return s.Label10;
+    case OptionSettings::TicketDate::Fixed:
+        return s.fixedTicketDate();
+    case OptionSettings::TicketDate::Today:
+        break;
+    }
     return now.date().toString(QStringLiteral("MM-dd-yyyy"));
 }
 

@@ -24,8 +24,6 @@ namespace {
 
 constexpr int FareCells = 40;
 constexpr int LampTestMs = 3000;
-constexpr int RouteSettingSound = 0;
-constexpr int ResetSound = 1;
 const QString Channel = QStringLiteral("S1");
 
 // A failure inside a route setting: a missing file gets the missing-data text, any
@@ -55,7 +53,7 @@ QStringList selections(const auto& lists)
 
 void frmCtl::CommandButton1_Click(int k)
 {
-    playOnS1(m_settings.txtSelectSound[ResetSound]);
+    playOnS1(m_settings.resetSound());
     m_route.KeyPress(k);
     Label2[0]->setText(m_route.RouteDisplay());
     Label2[2]->setText(m_route.SectionDisplay());
@@ -63,12 +61,12 @@ void frmCtl::CommandButton1_Click(int k)
 
 void frmCtl::List2_Click()
 {
-    playOnS1(m_settings.txtSelectSound[ResetSound]);
+    playOnS1(m_settings.resetSound());
 }
 
 void frmCtl::List3_Click()
 {
-    playOnS1(m_settings.txtSelectSound[RouteSettingSound]);
+    playOnS1(m_settings.routeSettingSound());
 }
 
 void frmCtl::Frame1_DblClick(int i)
@@ -108,9 +106,9 @@ void frmCtl::takeEntry(int i)
 
 void frmCtl::runRouteSetting(int i)
 {
-    const QString fareFolder = RouteSetting::WithSeparator(m_settings.Text2[0]);
-    const QString tapeFolder = RouteSetting::WithSeparator(m_settings.Text2[1]);
-    playOnS1(m_settings.txtSelectSound[RouteSettingSound]);
+    const QString fareFolder = RouteSetting::WithSeparator(m_settings.fareFolder());
+    const QString tapeFolder = RouteSetting::WithSeparator(m_settings.announcementFolder());
+    playOnS1(m_settings.routeSettingSound());
     takeEntry(i);
     try {
         mdlQ_Tape::LoadTape(tapeFolder, DataIo::RouteFileStem);

@@ -53,7 +53,7 @@ QString RouteSetting::WithSeparator(const QString& folder)
 
 QString RouteSetting::DateForRouteSetting(const OptionSettings& settings, const QDate& today)
 {
-    if (settings.Option4(2))
-        return settings.Label10;
+    if (settings.ticketDate() == OptionSettings::TicketDate::Fixed)
+        return settings.fixedTicketDate();
     return today.toString(QStringLiteral("MM-dd-yyyy"));
 }

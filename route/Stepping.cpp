@@ -6,8 +6,6 @@
 namespace Stepping {
 
 namespace {
-constexpr int FixedSound = 7;
-constexpr int FirstValueSound = 8; // value 1 -> 8, 2 -> 9, 3 -> 10
 constexpr int ColumnCount = 150;
 } // namespace
 
@@ -20,15 +18,12 @@ std::optional<std::int16_t> NextRow(std::int16_t currentRow, std::int16_t rowCou
 
 QString SoundFor(const OptionSettings& settings, const FareRow& row)
 {
-    if (settings.Option2(0))
-        return settings.txtSelectSound[FixedSound];
-    const int column = settings.Combo1 + 1;
-    if (column < 1 || column > ColumnCount)
+    const std::optional<int> column = settings.stepSoundColumn();
+    if (!column)
+        return settings.fixedStepSound();
+    if (*column < 1 || *column > ColumnCount)
         return {};
-    const int value = row.Columns[column];
-    if (value < 1 || value > 3)
-        return {};
-    return settings.txtSelectSound[FirstValueSound + value - 1];
+    return settings.stepSoundForValue(row.Columns[std::size_t(*column)]);
 }
 
 } // namespace Stepping

@@ -196,7 +196,7 @@ void frmCtl::Command2_Click(int i)
         const int row = DataIo::CurrentRow + 1;
         const QString sound = Stepping::SoundFor(m_settings, DataIo::FareTable.at(row));
         if (!sound.isEmpty())
-            mdlSndAPI::PlaySoundFile(sound, SteppingChannel, m_settings.Option6(0) ? 1 : 0, 0);
+            mdlSndAPI::PlaySoundFile(sound, SteppingChannel, m_settings.stepSoundWaits() ? 1 : 0, 0);
         DispData(row);
     });
 }
