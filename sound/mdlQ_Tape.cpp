@@ -57,16 +57,14 @@ const TapeEntry* entryAt(std::int32_t index)
 // The pre-announcement sound of a sound flag: 1, 2, 3 give txtSelectSound(4), (5), (6).
 QString soundForFlag(std::int16_t flag)
 {
-    if (!tape.controls.settings || flag < 1 || flag > 3)
-        return {};
-    return tape.controls.settings->txtSelectSound[std::size_t(3 + flag)];
+    return tape.controls.settings ? tape.controls.settings->announcementSoundForFlag(flag) : QString();
 }
 
 void playBeforeAnnouncement(const QString& sound, const QString& channel)
 {
     if (sound.isEmpty())
         return;
-    const bool wait = tape.controls.settings && tape.controls.settings->Option7(0);
+    const bool wait = tape.controls.settings && tape.controls.settings->announcementSoundWaits();
     mdlSndAPI::PlaySoundFile(sound, channel, wait ? 1 : 0, 0);
 }
 
@@ -131,8 +129,8 @@ void TapeNext()
         tape.position = tape.count;
         return;
     }
-    const bool fixedSound = tape.controls.settings && tape.controls.settings->Option2(2);
-    playBeforeAnnouncement(fixedSound ? tape.controls.settings->txtSelectSound[3]
+    const bool fixedSound = tape.controls.settings && tape.controls.settings->announcementSoundFixed();
+    playBeforeAnnouncement(fixedSound ? tape.controls.settings->fixedAnnouncementSound()
                                       : soundForFlag(GetSoundFlag(tape.position)),
                            QStringLiteral("S3"));
     SpeakEntry(tape.position);
