@@ -25,9 +25,6 @@ enum Code {
     InvalidPicture = 481,
 };
 
-// The option button that selects the user picture for each state.
-constexpr int UserPictureButton[3] = {6, 2, 5};
-
 bool hasWildcards(const QString& name)
 {
     return name.contains(QLatin1Char('*')) || name.contains(QLatin1Char('?'));
@@ -76,12 +73,11 @@ QImage decode(QByteArray& bytes)
 
 void showPicture(Form1& form, const OptionSettings& settings, int index)
 {
-    const bool userPicture = settings.Option3(1) && settings.Option3(UserPictureButton[index]);
-    if (!userPicture) {
+    if (!settings.usesUserPanel(index)) {
         form.setPicture(form.imgRes[index]);
         return;
     }
-    const QString& path = settings.txtSelectPanel[index];
+    const QString& path = settings.userPanelFile(index);
     if (FileExists(path))
         form.setPicture(LoadPicture(path));
 }
@@ -145,7 +141,7 @@ void Option4_Click(Form1& form, const OptionSettings& settings, int index)
     } catch (const std::bad_alloc&) {
         report(form, OutOfMemory);
     }
-    form.setLabelsForeColor(settings.Command5[index]);
+    form.setLabelsForeColor(settings.labelColor(index));
 }
 
 } // namespace Backlight
