@@ -54,7 +54,7 @@ void Startup::editRouteOnBoard()
 {
     // Before the first route setting there is no route on the board: an empty table.
     const bool routeSet = !DataIo::RouteNumber.isEmpty();
-    EditorLauncher::openFareFile(m_board.get(), routeSet ? DataIo::FarePath(m_settings.Text2[0], DataIo::RouteFileStem)
+    EditorLauncher::openFareFile(m_board.get(), routeSet ? DataIo::FarePath(m_settings.fareFolder(), DataIo::RouteFileStem)
                                                          : QString());
 }
 

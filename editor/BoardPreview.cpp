@@ -16,7 +16,7 @@ BoardPreview::BoardPreview(QWidget* parent) : QWidget(parent), m_board(new Form1
     m_board->setParent(this, Qt::Widget);
     mdlModel::ResetFareCells(*m_board);
     mdlModel::ApplyModelDefaults(*m_board, m_settings);
-    mdlModel::SeirikenNumSet(*m_board, m_settings.Combo2, m_settings.Check2);
+    mdlModel::SeirikenNumSet(*m_board, m_settings.labelStyle(), m_settings.labelLeadingZero());
     Backlight::Option4_Click(*m_board, m_settings, 0);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
