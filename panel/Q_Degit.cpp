@@ -9,7 +9,6 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QMouseEvent>
-#include <QOperatingSystemVersion>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QVarLengthArray>
@@ -33,12 +32,6 @@ int fontIdOf(const QFont& font)
     return *found;
 }
 
-int windowsMajorVersion()
-{
-    const QOperatingSystemVersion os = QOperatingSystemVersion::current();
-    return os.type() == QOperatingSystemVersion::Windows ? os.majorVersion() : -1;
-}
-
 } // namespace
 
 size_t qHash(const Q_Degit::GlyphKey& key, size_t seed)
@@ -48,7 +41,6 @@ size_t qHash(const Q_Degit::GlyphKey& key, size_t seed)
 
 Q_Degit::Q_Degit(QWidget* parent)
     : QWidget(parent)
-    , m_rendering(renderingSettingFor(windowsMajorVersion()))
     , m_value(QStringLiteral("0"))
 {
     // A new cell has the size of the default four positions; a layout sets its own.
@@ -61,13 +53,6 @@ Q_Degit::Q_Degit(QWidget* parent)
     m_keta = 4;
     m_value = Variant(0);
     invalidatePattern(); // drawn without positions above
-}
-
-Q_Degit::RenderingSetting Q_Degit::renderingSettingFor(int windowsMajorVersion)
-{
-    if (windowsMajorVersion == 4)
-        return {1, false};
-    return {0, true};
 }
 
 Q_Degit::SizeClass Q_Degit::sizeClass(std::int16_t degitSize)
@@ -94,13 +79,13 @@ QFont Q_Degit::segmentFont() const
     const SizeClass size = sizeClass(m_degitSize);
     QFont font(faceFor(m_degitStyle));
     font.setPixelSize(qRound(double(size.points) * ScreenDpi / PointsPerInch));
-    font.setBold(m_rendering.DigitBold);
+    font.setBold(true);
     font.setStyleStrategy(QFont::NoFontMerging);
     // The faces give every character the advance of "8"; the spacing below makes that
     // advance exactly one position of the cell at this size, so lit characters land on
     // the unlit pattern whatever the size class.
     const qreal advance = QFontMetricsF(font).horizontalAdvance(QLatin1Char('8'));
-    font.setLetterSpacing(QFont::AbsoluteSpacing, size.pitch - advance + m_rendering.CharExtra);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, size.pitch - advance);
     return font;
 }
 
@@ -196,7 +181,7 @@ QRect Q_Degit::changedInk(const QString& text) const
 {
     if (text.size() != m_lit.size() || textWidth(text) != litWidth())
         return QRect();
-    const int advance = sizeClass(m_degitSize).pitch + m_rendering.CharExtra;
+    const int advance = sizeClass(m_degitSize).pitch;
     const int left = width() - litWidth();
     // A character's ink as drawn pixel for pixel, from the top-left of its position.
     const auto inkAtOne = [this](QChar c) {
@@ -434,8 +419,8 @@ void Q_Degit::paintScaled(QPainter& painter, qreal scale, const QRect& area) con
 // pixels and lit characters on the pattern's positions; 0 elsewhere.
 int Q_Degit::tileWidth(qreal scale) const
 {
-    const int advance = sizeClass(m_degitSize).pitch + m_rendering.CharExtra;
-    if (m_rendering.CharExtra != 0 || scale != std::floor(scale))
+    const int advance = sizeClass(m_degitSize).pitch;
+    if (scale != std::floor(scale))
         return 0;
     return advance * int(scale);
 }
@@ -481,7 +466,7 @@ bool Q_Degit::paintTiles(PaintScale::DevicePixels& device, qreal scale, const QR
 void Q_Degit::paintComposed(PaintScale::DevicePixels& device, qreal scale, const QRect& onPattern) const
 {
     device.draw(onPattern.topLeft(), m_scaledPattern, onPattern);
-    const qreal advance = sizeClass(m_degitSize).pitch + m_rendering.CharExtra;
+    const qreal advance = sizeClass(m_degitSize).pitch;
     const int left = width() - litWidth();
     for (qsizetype i = 0; i < m_lit.size(); ++i) {
         const Glyph& glyph = litGlyph(m_lit[i], scale);

@@ -56,15 +56,6 @@ public:
     };
     void applyStored(const StoredProperties& stored);
 
-    // How characters are drawn on a system: extra pixels after each character and
-    // whether the weight is bold. Windows 95/98/Me and any system of major version 4
-    // draw thin and spaced; every other system (pass -1 off Windows) bold and unspaced.
-    struct RenderingSetting {
-        std::int32_t CharExtra = 0;
-        bool DigitBold = true;
-    };
-    static RenderingSetting renderingSettingFor(int windowsMajorVersion);
-
     // The size classes: point size, pixels per position and cell height.
     struct SizeClass {
         int points;
@@ -74,8 +65,8 @@ public:
     static SizeClass sizeClass(std::int16_t degitSize);
     static QString faceFor(std::int16_t degitStyle);
 
-    // The font a repaint draws with (face, weight, size; spacing that puts every
-    // character on the cell's pitch, plus CharExtra).
+    // The font a repaint draws with (bold face, size; spacing that puts every
+    // character on the cell's pitch).
     QFont segmentFont() const;
 
 signals:
@@ -124,7 +115,6 @@ private:
     void invalidatePattern() const;
     void resizeToCells();
 
-    RenderingSetting m_rendering;
     OleColor m_baseForeColor = RGB(150, 150, 150);
     OleColor m_degitForeColor = RGB(248, 210, 114);
     OleColor m_backColor = RGB(128, 128, 128);

@@ -432,27 +432,6 @@ private slots:
         QVERIFY(PanelTest::sameWithin(partly.copy(inside), expected.copy(inside), 1));
     }
 
-    void renderingSettingByOsVersion_data()
-    {
-        QTest::addColumn<int>("major");
-        QTest::addColumn<int>("charExtra");
-        QTest::addColumn<bool>("bold");
-        QTest::newRow("Windows 9x family") << 4 << 1 << false;
-        QTest::newRow("Windows XP") << 5 << 0 << true;
-        QTest::newRow("Windows 10") << 10 << 0 << true;
-        QTest::newRow("not Windows") << -1 << 0 << true;
-    }
-    void renderingSettingByOsVersion()
-    {
-        QFETCH(int, major);
-        QFETCH(int, charExtra);
-        QFETCH(bool, bold);
-        const Q_Degit::RenderingSetting setting = Q_Degit::renderingSettingFor(major);
-        QCOMPARE(setting.CharExtra, charExtra);
-        QCOMPARE(setting.DigitBold, bold);
-        QVERIFY(Q_Degit().segmentFont().bold());
-    }
-
     void settingsDialogReturnsValuesUnchecked_data()
     {
         QTest::addColumn<bool>("accept");
