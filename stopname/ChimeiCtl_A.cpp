@@ -87,11 +87,6 @@ void ChimeiCtl_A::setForeColor(OleColor c)
     emit PropertyChanged(ChimeiProperties::ForeColorName);
 }
 
-void ChimeiCtl_A::Refresh()
-{
-    update();
-}
-
 std::int16_t ChimeiCtl_A::Speed() const
 {
     return speed_;
@@ -166,12 +161,6 @@ void ChimeiCtl_A::setFontBold(bool on)
 {
     fontBold_ = on;
     emit PropertyChanged(ChimeiProperties::FontBoldName);
-}
-
-void ChimeiCtl_A::DrawDot16(int x, int y, const QString& text)
-{
-    if (drawCell(x, y, text))
-        update(clientRect());
 }
 
 bool ChimeiCtl_A::drawCell(int x, int y, const QString& text)

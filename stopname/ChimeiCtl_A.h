@@ -23,7 +23,6 @@ public:
     void setBackColor(OleColor c);           // erases the canvas
     OleColor ForeColor() const;
     void setForeColor(OleColor c);           // later dots only
-    void Refresh();
     std::int16_t Speed() const;              // 1/200 pixel per step
     void setSpeed(std::int16_t s);
     std::int32_t ScrollStartWait() const;    // ms
@@ -37,7 +36,6 @@ public:
     bool FontBold() const;
     void setFontBold(bool on);
 
-    void DrawDot16(int x, int y, const QString& text);
     // Shows a name at once and returns; a long name scrolls on a timer.
     // The empty text clears the strip (a running scroll goes on, invisibly).
     void SetChimei(const QString& text);

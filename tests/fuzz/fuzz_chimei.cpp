@@ -41,14 +41,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         strip->advanceScroll();
     }
     (void)strip->grab();
-
-    // The glyph path on its own, with cell texts that the strip would never make:
-    // any UTF-16 units, lone surrogates among them.
-    if (name.size() >= 4) {
-        const QString units(reinterpret_cast<const QChar*>(name.constData()), name.size() / 2);
-        strip->DrawDot16(static_cast<signed char>(data[2]), static_cast<signed char>(data[3]) * 4,
-                         units.left(4));
-    }
     strip->SetChimei(QString());
     return 0;
 }
