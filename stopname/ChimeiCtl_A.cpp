@@ -3,7 +3,6 @@
 #include "base/Cp932.h"
 #include "companion/LVP4Res.h"
 #include "stopname/ChimeiLayout.h"
-#include "stopname/ChimeiProperties.h"
 #include "stopname/DotLeds.h"
 
 #include <QPaintEvent>
@@ -60,7 +59,7 @@ ChimeiCtl_A::ChimeiCtl_A(QWidget* parent)
     tick_.setTimerType(Qt::PreciseTimer);
     tick_.setSingleShot(true);
     connect(&tick_, &QTimer::timeout, this, &ChimeiCtl_A::advanceScroll);
-    ReadProperties({});
+    clearCanvas();
     resize(picture2_);
 }
 

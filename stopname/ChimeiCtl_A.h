@@ -2,6 +2,7 @@
 // The stop-name strip: a vertical column of 16 x 16-dot characters that shows a name of
 // up to six cells centred and scrolls a longer one upward in an endless loop.
 #include "base/widgets/ColorConversion.h"
+#include "stopname/ChimeiProperties.h"
 #include "stopname/ChimeiScroll.h"
 #include "stopname/DotGlyph.h"
 #include "stopname/GlyphCache.h"
@@ -9,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QImage>
 #include <QTimer>
-#include <QVariantMap>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -39,11 +39,6 @@ public:
     // Shows a name at once and returns; a long name scrolls on a timer.
     // The empty text clears the strip (a running scroll goes on, invisibly).
     void SetChimei(const QString& text);
-
-    // The stored properties by name; a missing value reads as its default and a value
-    // equal to its default is not written.
-    void ReadProperties(const QVariantMap& bag);
-    QVariantMap WriteProperties() const;
 
     // The canvas (Picture1) and where it sits in the frame's client area.
     const QImage& canvas() const { return picture1_; }
@@ -87,14 +82,14 @@ private:
     qreal ledsScale_ = 1.0;
     QSize picture2_;                  // the frame's size
     int canvasTop_ = 0;
-    OleColor backColor_ = 0;
-    OleColor foreColor_ = 0;
-    std::int16_t speed_ = 0;
-    std::int32_t scrollStartWait_ = 0;
-    std::int16_t mode_ = 0;
-    std::int16_t appearance_ = 1;
-    std::int16_t fontMode_ = 0;
-    bool fontBold_ = false;
+    OleColor backColor_ = ChimeiProperties::DefaultBackColor;
+    OleColor foreColor_ = ChimeiProperties::DefaultForeColor;
+    std::int16_t speed_ = ChimeiProperties::DefaultSpeed;
+    std::int32_t scrollStartWait_ = ChimeiProperties::DefaultScrollStartWait;
+    std::int16_t mode_ = ChimeiProperties::DefaultMode;
+    std::int16_t appearance_ = ChimeiProperties::DefaultAppearance;
+    std::int16_t fontMode_ = ChimeiProperties::DefaultFontMode;
+    bool fontBold_ = ChimeiProperties::DefaultFontBold;
 
     ChimeiScroll scroll_;
     QTimer tick_;

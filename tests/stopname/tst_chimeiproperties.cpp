@@ -58,7 +58,6 @@ private slots:
         QCOMPARE(int(strip.Appearance()), 1);
         QCOMPARE(int(strip.FontMode()), 0);
         QCOMPARE(strip.FontBold(), false);
-        QVERIFY(strip.WriteProperties().isEmpty());
     }
 
     void createdGreyInASunkenFrame()
@@ -86,26 +85,6 @@ private slots:
         setOther(strip, name);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(changed.at(0).at(0).toString(), name);
-
-        // Only a value that differs from its default is written, and it reads back.
-        const QVariantMap bag = strip.WriteProperties();
-        QCOMPARE(bag.keys(), QStringList{name});
-        ChimeiCtl_A restored;
-        QSignalSpy quiet(&restored, &ChimeiCtl_A::PropertyChanged);
-        restored.ReadProperties(bag);
-        QCOMPARE(restored.WriteProperties(), bag);
-        QCOMPARE(quiet.count(), 0);
-    }
-
-    void missingValuesReadAsDefaults()
-    {
-        ChimeiCtl_A strip;
-        setOther(strip, "Speed");
-        setOther(strip, "ForeColor");
-        strip.ReadProperties({{"Mode", QVariant::fromValue(std::int16_t(2))}});
-        QCOMPARE(int(strip.Mode()), 2);
-        QCOMPARE(int(strip.Speed()), 5);
-        QCOMPARE(strip.ForeColor(), OleColor(48895));
     }
 
     void appearanceResizesTheFrame_data()
@@ -132,15 +111,6 @@ private slots:
         const QImage image = shot(strip);
         QCOMPARE(image.size(), size);
         QVERIFY(filled(image, client, qRgb(128, 128, 128)));
-    }
-
-    void storedAppearanceKeepsTheSize()
-    {
-        ChimeiCtl_A strip;
-        strip.ReadProperties({{"Appearance", QVariant::fromValue(std::int16_t(0))}});
-        QCOMPARE(int(strip.Appearance()), 0);
-        QCOMPARE(strip.size(), QSize(37, 196));
-        QCOMPARE(shot(strip).pixel(0, 0), qRgb(0, 0, 0));
     }
 };
 
