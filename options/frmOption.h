@@ -62,7 +62,7 @@ public:
     // Copy records 1 to 6 and the custom colours of the settings file from the record
     // and back. SetOptionInfo applies the items in file order, re-applying the
     // backlight after the panel items and the plug-in last; a value that its control
-    // refuses throws SettingsError, and what was applied before it stays.
+    // refuses throws CodedError, and what was applied before it stays.
     void GetOptionInfo(SettingsFile& file) const;
     void SetOptionInfo(const SettingsFile& file);
 

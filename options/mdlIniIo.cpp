@@ -15,7 +15,7 @@ namespace mdlIniIo {
 
 namespace {
 
-QString errorText(const SettingsError& error)
+QString errorText(const CodedError& error)
 {
     return QStringLiteral("エラー Code:%1\r\n内容:%2").arg(error.code).arg(error.text);
 }
@@ -89,7 +89,7 @@ void SaveIni(frmOption& options, const QString& path)
     gatherSettings(options, settings);
     try {
         SettingsFileIo::save(settings, path);
-    } catch (const SettingsError& error) {
+    } catch (const CodedError& error) {
         MessageBox::show(&options.board(), errorText(error));
     }
 }
@@ -100,7 +100,7 @@ void LoadIni(frmOption& options, const QString& path)
         return;
     try {
         applySettings(options, SettingsFileIo::load(path));
-    } catch (const SettingsError& error) {
+    } catch (const CodedError& error) {
         MessageBox::show(&options.board(), errorText(error) + QStringLiteral("\r\nモジュール:mdlIniIo.LoadIni()"));
     }
 }

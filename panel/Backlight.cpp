@@ -48,10 +48,10 @@ QByteArray readWhole(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw Failure{openFailureCode(file)};
+        throw CodedError(openFailureCode(file));
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        throw Failure{DeviceIoError};
+        throw CodedError(DeviceIoError);
     return bytes;
 }
 
@@ -64,10 +64,10 @@ QImage decode(QByteArray& bytes)
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() * 4
                               > qint64(QImageReader::allocationLimit()) * 1024 * 1024)
-        throw Failure{OutOfMemory};
+        throw CodedError(OutOfMemory);
     QImage image = reader.read();
     if (image.isNull())
-        throw Failure{InvalidPicture};
+        throw CodedError(InvalidPicture);
     return image;
 }
 
@@ -116,7 +116,7 @@ bool FileExists(const QString& path)
     if (!folder.isDir())
         return false;
     if (!folder.isReadable() || !folder.isExecutable())
-        throw Failure{PathFileAccessError};
+        throw CodedError(PathFileAccessError);
     if (!hasWildcards(info.fileName()))
         return isOrdinaryFile(info);
     return !QDir(info.path()).entryList({info.fileName()}, QDir::Files).isEmpty();
@@ -136,7 +136,7 @@ void Option4_Click(Form1& form, const OptionSettings& settings, int index)
     }
     try {
         showPicture(form, settings, index);
-    } catch (const Failure& failure) {
+    } catch (const CodedError& failure) {
         report(form, failure.code);
     } catch (const std::bad_alloc&) {
         report(form, OutOfMemory);

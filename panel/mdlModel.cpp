@@ -1,5 +1,6 @@
 #include "panel/mdlModel.h"
 
+#include "base/CodedError.h"
 #include "base/widgets/Fonts.h"
 #include "base/widgets/MessageBox.h"
 #include "settings/OptionSettings.h"
@@ -12,12 +13,6 @@
 namespace mdlModel {
 
 namespace {
-
-// A failure while the labels are written: its code and description.
-struct LabelFailure {
-    int code;
-    QString description;
-};
 
 QString wordForLabel1(std::int16_t style)
 {
@@ -44,7 +39,7 @@ QLabel& label(Form1& form, int k)
 {
     QLabel* found = form.lblSeiriNum.at(k);
     if (!found)
-        throw LabelFailure{91, QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。")};
+        throw CodedError{91, QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。")};
     return *found;
 }
 
@@ -79,11 +74,11 @@ void writeLabels(Form1& form, std::int16_t style, bool zeroFill)
         writeNumbers(form, 1, 39, style % 2 == 0 ? 0 : 1, zeroFill);
 }
 
-void reportFailure(Form1& form, const LabelFailure& failure)
+void reportFailure(Form1& form, const CodedError& failure)
 {
     const QString text = QStringLiteral("エラーです！\n\nコード：%1\n\n内容：%2\n\nモジュール：IniIO-SeirikenNumSet( )")
                              .arg(failure.code)
-                             .arg(failure.description);
+                             .arg(failure.text);
     MessageBox::show(&form, text, MessageBox::Buttons::Ok, MessageBox::Icon::Error,
                      QStringLiteral("エラー！"));
 }
@@ -109,7 +104,7 @@ void SeirikenNumSet(Form1& form, std::int16_t style, std::int16_t zeroFill)
 {
     try {
         writeLabels(form, style, zeroFill != 0);
-    } catch (const LabelFailure& failure) {
+    } catch (const CodedError& failure) {
         reportFailure(form, failure);
     } catch (const std::bad_alloc&) {
         reportFailure(form, {7, QStringLiteral("メモリが不足しています。")});

@@ -156,7 +156,7 @@ void frmCtl::SetCtrlDataInfo(const CtrlDataInfo& info)
     for (int i = 0; i < 2; ++i) {
         const std::int16_t value = std::int16_t(values[i]);
         if (value < HScroll1[i]->minimum() || value > HScroll1[i]->maximum())
-            throw SettingsError{SettingsErrors::BadValue, QStringLiteral("プロパティの値が不正です。")};
+            throw CodedError{SettingsErrors::BadValue, QStringLiteral("プロパティの値が不正です。")};
         HScroll1[i]->setValue(value);
     }
     m_route.EntryPaneIndex = info.EntryPaneIndex;

@@ -5,7 +5,7 @@ namespace SettingsChecks {
 namespace {
 [[noreturn]] void refuse(const char* name, std::int32_t value)
 {
-    throw SettingsError{SettingsErrors::BadValue,
+    throw CodedError{SettingsErrors::BadValue,
                         QStringLiteral("プロパティの値が不正です。（%1 = %2）")
                             .arg(QString::fromLatin1(name))
                             .arg(value)};

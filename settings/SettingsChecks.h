@@ -1,6 +1,6 @@
 #pragma once
 // Checks a restored value against what its control accepts; a refused value throws
-// SettingsError naming the item.
+// CodedError naming the item.
 #include "settings/SettingsFile.h"
 
 #include <cstdint>

@@ -7,13 +7,13 @@
 
 namespace {
 
-SettingsError writeFailure(const QIODevice& device)
+CodedError writeFailure(const QIODevice& device)
 {
     return {SettingsErrors::DeviceIo,
             QStringLiteral("設定ファイルに書き込めません。（%1）").arg(device.errorString())};
 }
 
-SettingsError pastEnd()
+CodedError pastEnd()
 {
     return {SettingsErrors::PastEnd, QStringLiteral("ファイルの終わりを越えて読み込もうとしました。")};
 }

@@ -6,6 +6,7 @@
 // Layout: 16-bit and 32-bit little-endian signed integers; option buttons -1/0;
 // check boxes 0/1; list indexes -1 for none; colours 32-bit with red in the low byte;
 // strings as a 16-bit byte count followed by that many code-page-932 bytes.
+#include "base/CodedError.h"
 #include "base/Colors.h"
 #include "base/Records.h"
 
@@ -15,13 +16,7 @@
 
 class QIODevice;
 
-// A failure while reading, writing or applying the settings file: a number and a
-// text for the user.
-struct SettingsError {
-    int code = 0;
-    QString text;
-};
-
+// The codes of the failures (CodedError) while reading, writing or applying the file.
 namespace SettingsErrors {
 inline constexpr int FileAccess = 75;   // the file cannot be opened or replaced
 inline constexpr int DeviceIo = 57;     // a write failed
@@ -79,9 +74,9 @@ struct SettingsFile {
     // The bytes of every integer and every string count together.
     static constexpr qint64 FixedBytes = 478;
 
-    // Writes every item in order. Throws SettingsError when the device refuses a write.
+    // Writes every item in order. Throws CodedError when the device refuses a write.
     void write(QIODevice& device) const;
-    // Reads every item in order. Throws SettingsError when the data ends early;
+    // Reads every item in order. Throws CodedError when the data ends early;
     // bytes after the last item are ignored.
     void read(QIODevice& device);
 

@@ -11,13 +11,13 @@ namespace SettingsFileIo {
 
 namespace {
 
-SettingsError accessError(const QFileDevice& file)
+CodedError accessError(const QFileDevice& file)
 {
     return {SettingsErrors::FileAccess,
             QStringLiteral("設定ファイルにアクセスできません。（%1: %2）").arg(file.fileName(), file.errorString())};
 }
 
-SettingsError refusedTarget(const QString& path, const QString& reason)
+CodedError refusedTarget(const QString& path, const QString& reason)
 {
     return {SettingsErrors::FileAccess, QStringLiteral("設定ファイルを保存しません。%1（%2）").arg(reason, path)};
 }
@@ -50,7 +50,7 @@ SettingsFile load(const QString& path)
     QFile file(path);
     QString why;
     if (!RegularFile::openForReading(file, {}, &why))
-        throw SettingsError{SettingsErrors::FileAccess,
+        throw CodedError{SettingsErrors::FileAccess,
                             QStringLiteral("設定ファイルにアクセスできません。（%1: %2）").arg(path, why)};
     SettingsFile settings;
     settings.read(file);
@@ -75,7 +75,7 @@ void save(const SettingsFile& settings, const QString& path)
     for (qint64 done = 0; done < bytes.size();) {
         const qint64 written = file.write(bytes.constData() + done, bytes.size() - done);
         if (written <= 0)
-            throw SettingsError{SettingsErrors::DeviceIo,
+            throw CodedError{SettingsErrors::DeviceIo,
                                 QStringLiteral("設定ファイルを最後まで書き込めませんでした。（%1）").arg(file.errorString())};
         done += written;
     }

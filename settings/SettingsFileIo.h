@@ -7,13 +7,13 @@
 
 namespace SettingsFileIo {
 
-// Reads the file at path. Throws SettingsError when it cannot be opened as a regular
+// Reads the file at path. Throws CodedError when it cannot be opened as a regular
 // file or ends before its last item.
 SettingsFile load(const QString& path);
 
 // Writes the record to path. A device node, FIFO or folder in the file's place (also
 // behind a symbolic link) and a file whose mode forbids writing are left as they are,
-// and a write the file system cuts short fails; each throws SettingsError. The new file
+// and a write the file system cuts short fails; each throws CodedError. The new file
 // keeps the old one's permission bits.
 void save(const SettingsFile& settings, const QString& path);
 

@@ -33,7 +33,7 @@ bool readRecord(QByteArray bytes, SettingsFile& file)
     buffer.open(QIODevice::ReadOnly);
     try {
         file.read(buffer);
-    } catch (const SettingsError&) {
+    } catch (const CodedError&) {
         return false;
     }
     return true;

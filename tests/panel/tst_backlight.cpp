@@ -220,7 +220,7 @@ private slots:
         int thrown = 0;
         try {
             Backlight::LoadPicture(dir.filePath(name));
-        } catch (const Backlight::Failure& failure) {
+        } catch (const CodedError& failure) {
             thrown = failure.code;
         }
         QCOMPARE(thrown, code);

@@ -87,7 +87,7 @@ private slots:
             try {
                 read.read(buffer);
                 QFAIL(qPrintable(QStringLiteral("read a file cut at %1").arg(cut)));
-            } catch (const SettingsError& error) {
+            } catch (const CodedError& error) {
                 QCOMPARE(error.code, SettingsErrors::PastEnd);
                 QVERIFY(!error.text.isEmpty());
             }
@@ -119,7 +119,7 @@ private slots:
             SettingsFile read;
             try {
                 read.read(buffer);
-            } catch (const SettingsError& error) {
+            } catch (const CodedError& error) {
                 QCOMPARE(error.code, SettingsErrors::PastEnd);
                 continue;
             }

@@ -257,7 +257,7 @@ void tst_consolewindow::refusedSliderValue()
     Console c;
     CtrlDataInfo info;
     info.HScroll1_0 = 5000;
-    QVERIFY_THROWS_EXCEPTION(SettingsError, c.console.SetCtrlDataInfo(info));
+    QVERIFY_THROWS_EXCEPTION(CodedError, c.console.SetCtrlDataInfo(info));
 }
 
 void tst_consolewindow::previewMenuAndCopy()

@@ -48,11 +48,11 @@ SettingsFile fromBytes(const QByteArray& bytes)
     return file;
 }
 
-std::optional<SettingsError> readError(const QByteArray& bytes)
+std::optional<CodedError> readError(const QByteArray& bytes)
 {
     try {
         fromBytes(bytes);
-    } catch (const SettingsError& error) {
+    } catch (const CodedError& error) {
         return error;
     }
     return std::nullopt;
@@ -185,7 +185,7 @@ private slots:
         try {
             const SettingsFile file = fromBytes(bytes);
             QCOMPARE(file.formats.size(), std::size_t(40));
-        } catch (const SettingsError& error) {
+        } catch (const CodedError& error) {
             QCOMPARE(error.code, SettingsErrors::PastEnd);
         }
     }
@@ -203,7 +203,7 @@ private slots:
         QBuffer buffer;
         buffer.setData(bytesOf(distinctFile()).left(200));
         buffer.open(QIODevice::ReadOnly);
-        QVERIFY_THROWS_EXCEPTION(SettingsError, file.read(buffer));
+        QVERIFY_THROWS_EXCEPTION(CodedError, file.read(buffer));
         QCOMPARE(file.Text2[0], QStringLiteral("kept"));
     }
 
@@ -213,7 +213,7 @@ private slots:
         try {
             distinctFile().write(device);
             QFAIL("a full device was not reported");
-        } catch (const SettingsError& error) {
+        } catch (const CodedError& error) {
             QCOMPARE(error.code, SettingsErrors::DeviceIo);
         }
     }
