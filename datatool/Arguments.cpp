@@ -18,6 +18,8 @@ std::optional<Command> commandNamed(const QString& name)
         return Command::TpToUtf8;
     if (name == QLatin1String("tp-from-utf8"))
         return Command::TpFromUtf8;
+    if (name == QLatin1String("from-gtfs"))
+        return Command::FromGtfs;
     if (name == QLatin1String("--help") || name == QLatin1String("-h") || name == QLatin1String("help"))
         return Command::Help;
     if (name == QLatin1String("--version"))
@@ -53,6 +55,58 @@ QString optionValue(QString& option)
     return value.isEmpty() ? QStringLiteral("=") : value;
 }
 
+bool isGtfsFlag(const QString& option)
+{
+    return option == QLatin1String("--list") || option == QLatin1String("--child") || option == QLatin1String("--force");
+}
+
+bool isGtfsOption(const QString& option)
+{
+    return option == QLatin1String("--trip") || option == QLatin1String("--route")
+        || option == QLatin1String("--direction") || option == QLatin1String("--number")
+        || option == QLatin1String("--tickets");
+}
+
+// Stores one option of from-gtfs; the usage error, if any.
+QString setGtfsOption(GtfsChoice& choice, const QString& option, const QString& value)
+{
+    if (option == QLatin1String("--list"))
+        choice.list = true;
+    else if (option == QLatin1String("--child"))
+        choice.child = true;
+    else if (option == QLatin1String("--force"))
+        choice.force = true;
+    else if (option == QLatin1String("--trip"))
+        choice.trip = value;
+    else if (option == QLatin1String("--route"))
+        choice.route = value;
+    else if (option == QLatin1String("--direction"))
+        choice.direction = value;
+    else if (option == QLatin1String("--tickets")) {
+        if (value != QLatin1String("stop") && value != QLatin1String("section"))
+            return QStringLiteral("--tickets は stop か section です: %1").arg(value);
+        choice.tickets = value;
+    } else if (option == QLatin1String("--number")) {
+        bool ok = false;
+        const int number = value.toInt(&ok);
+        if (!ok || number < 0 || number > 99999 || value.startsWith(QLatin1Char('+')))
+            return QStringLiteral("--number は0～99999の系統番号です: %1").arg(value);
+        choice.number = number;
+    }
+    return {};
+}
+
+// The usage error of a from-gtfs command line, if any.
+QString checkGtfsChoice(const GtfsChoice& choice)
+{
+    const int chosen = int(choice.list) + int(!choice.trip.isEmpty()) + int(!choice.route.isEmpty());
+    if (chosen != 1)
+        return QStringLiteral("from-gtfs には --list、--trip、--route のどれか1つが要ります。");
+    if (!choice.direction.isEmpty() && choice.route.isEmpty())
+        return QStringLiteral("--direction は --route と使います。");
+    return {};
+}
+
 } // namespace
 
 Arguments parseArguments(const QStringList& args)
@@ -80,7 +134,14 @@ Arguments parseArguments(const QStringList& args)
             continue;
         }
         QString value = optionValue(arg);
-        const bool takesValue = arg == QLatin1String("-o") || arg == QLatin1String("--output")
+        if (*command == Command::FromGtfs && isGtfsFlag(arg)) {
+            if (!value.isEmpty())
+                return usageError(QStringLiteral("%1 は値をとりません。").arg(arg));
+            setGtfsOption(arguments.gtfs, arg, value);
+            continue;
+        }
+        const bool gtfsOption = *command == Command::FromGtfs && isGtfsOption(arg);
+        const bool takesValue = gtfsOption || arg == QLatin1String("-o") || arg == QLatin1String("--output")
             || arg == QLatin1String("--encoding");
         if (!takesValue)
             return usageError(QStringLiteral("知らないオプションです: %1").arg(args[i]));
@@ -91,7 +152,10 @@ Arguments parseArguments(const QStringList& args)
         }
         if (value == QLatin1String("="))
             return usageError(QStringLiteral("%1 の後に値がありません。").arg(arg));
-        if (arg == QLatin1String("--encoding")) {
+        if (gtfsOption) {
+            if (const QString error = setGtfsOption(arguments.gtfs, arg, value); !error.isEmpty())
+                return usageError(error);
+        } else if (arg == QLatin1String("--encoding")) {
             const std::optional<bool> cp932 = isCp932(value);
             if (!cp932 || *command != Command::ToCsv)
                 return usageError(cp932 ? QStringLiteral("--encoding は to-csv のオプションです。")
@@ -105,6 +169,9 @@ Arguments parseArguments(const QStringList& args)
     }
     if (arguments.input.isEmpty())
         return usageError(QStringLiteral("入力ファイルがありません。"));
+    if (*command == Command::FromGtfs)
+        if (const QString error = checkGtfsChoice(arguments.gtfs); !error.isEmpty())
+            return usageError(error);
     return arguments;
 }
 
@@ -128,6 +195,14 @@ QString usageText()
         "      放送用データをBOM付きUTF-8にします。\n"
         "  tp-from-utf8 FILE [-o NNtp.csv]\n"
         "      放送用データをCP932(シフトJIS)にします。\n"
+        "  from-gtfs FEED --list\n"
+        "      GTFS-JPのフィード(.zipかフォルダー)の停車パターンを1行に1つ示します(タブ区切り)。\n"
+        "  from-gtfs FEED --trip TRIP_ID | --route ROUTE_ID [--direction D]\n"
+        "          [--number N] [-o DIR] [--tickets stop|section] [--child] [--force]\n"
+        "      便(--route は系統のいちばん便の多いパターン)から DIR/N.hy3 と DIR/Ntp.csv を作ります。\n"
+        "      N の既定は route_short_name の数字、DIR の既定は今のフォルダーです。\n"
+        "      --tickets: 整理券番号を乗車停留所ごと(stop)か運賃の同じ区間ごと(section)に。\n"
+        "      --child: 小児運賃。--force: あるファイルを置き換えます(既定は書きません)。\n"
         "\n"
         "出力の既定は入力と同じフォルダーの別の名前です(12.hy3 ⇔ 12.csv、12tp.csv ⇔ 12tp.utf8.csv)。\n"
         "入力ファイルを上書きすることはありません。出力は書き終えてから元のファイルと置き換えます。\n"

@@ -1,8 +1,10 @@
 // ruvano-data: converts fare data between the .hy3 file and a spreadsheet form,
-// converts announcement lists between code page 932 and UTF-8, and checks all three.
+// converts announcement lists between code page 932 and UTF-8, checks all three, and
+// makes routes from GTFS-JP feeds.
 #include "datatool/Arguments.h"
 #include "datatool/Check.h"
 #include "datatool/Convert.h"
+#include "datatool/FromGtfs.h"
 #include "datatool/Report.h"
 
 #include <QCoreApplication>
@@ -36,6 +38,8 @@ int main(int argc, char** argv)
         return tpToUtf8(arguments);
     case Command::TpFromUtf8:
         return tpFromUtf8(arguments);
+    case Command::FromGtfs:
+        return fromGtfs(arguments);
     }
     return 2;
 }
