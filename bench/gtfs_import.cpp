@@ -6,7 +6,7 @@
 // 3 times its limit.
 #include "BenchRatio.h"
 
-#include "route/FareFile.h"
+#include "routedata/FareFile.h"
 #include "routedata/gtfs/Patterns.h"
 #include "routedata/gtfs/TripImport.h"
 

@@ -2,10 +2,10 @@
 
 #include "base/FileWrite.h"
 #include "datatool/Report.h"
-#include "route/FareFile.h"
+#include "routedata/FareFile.h"
 #include "routedata/gtfs/Patterns.h"
 #include "routedata/gtfs/TripImport.h"
-#include "sound/TapeFile.h"
+#include "routedata/TapeFile.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -44,7 +44,7 @@ QString headsignReadingOf(const Feed& feed, int trip)
     return spoken(t.headsign);
 }
 
-std::vector<mdlQ_Tape::TapeEntry> announcementsOf(const QString& headsign, const QStringList& readings)
+std::vector<TapeEntry> announcementsOf(const QString& headsign, const QStringList& readings)
 {
     // A headsign that says 行き already is not followed by another.
     QString destination = headsign;
@@ -53,14 +53,14 @@ std::vector<mdlQ_Tape::TapeEntry> announcementsOf(const QString& headsign, const
             destination.chop(suffix.size());
             break;
         }
-    std::vector<mdlQ_Tape::TapeEntry> entries;
+    std::vector<TapeEntry> entries;
     for (qsizetype row = 1; row < readings.size(); ++row) {
         const bool last = row == readings.size() - 1;
         QString text = last ? QStringLiteral("次は、終点、%1です。").arg(readings[row])
                             : QStringLiteral("次は、%1です。").arg(readings[row]);
         if (row == 1)
             text = QStringLiteral("ご乗車ありがとうございます。このバスは、%1行きです。").arg(destination) + text;
-        entries.push_back(mdlQ_Tape::TapeEntry{text, 1, 1});
+        entries.push_back(TapeEntry{text, 1, 1});
     }
     return entries;
 }

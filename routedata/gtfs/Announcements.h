@@ -4,7 +4,7 @@
 // readings (ja-Hrkt in translations.txt), so that the speech engine says the place
 // names as the operator does.
 #include "routedata/gtfs/Feed.h"
-#include "sound/TapeFile.h"
+#include "routedata/TapeFile.h"
 
 #include <QString>
 #include <vector>
@@ -19,6 +19,6 @@ QString readingOf(const Feed& feed, int stop);
 QString headsignReadingOf(const Feed& feed, int trip);
 
 // readings: of every row's stop, in order (at least two).
-std::vector<mdlQ_Tape::TapeEntry> announcementsOf(const QString& headsign, const QStringList& readings);
+std::vector<TapeEntry> announcementsOf(const QString& headsign, const QStringList& readings);
 
 } // namespace Gtfs

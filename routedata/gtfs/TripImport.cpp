@@ -191,7 +191,7 @@ private:
             readings << readingOf(m_feed, call(row).stop);
         m_result.tape = announcementsOf(headsignReadingOf(m_feed, m_tripIndex), readings);
         m_result.tapeEncoding = TapeFile::Encoding::Cp932;
-        for (const mdlQ_Tape::TapeEntry& entry : m_result.tape)
+        for (const TapeEntry& entry : m_result.tape)
             if (Cp932::firstUnencodable(entry.text) >= 0)
                 m_result.tapeEncoding = TapeFile::Encoding::Utf8;
     }

@@ -4,8 +4,8 @@
 // each row's times, position and distance; with a report of what the feed left open.
 #include "base/Cp932Nearest.h"
 #include "routedata/gtfs/Feed.h"
-#include "route/FareRow.h"
-#include "sound/TapeFile.h"
+#include "routedata/FareRow.h"
+#include "routedata/TapeFile.h"
 
 #include <QStringList>
 #include <optional>
@@ -67,7 +67,7 @@ struct ImportReport {
 
 struct ImportResult {
     std::vector<FareRow> rows;
-    std::vector<mdlQ_Tape::TapeEntry> tape;
+    std::vector<TapeEntry> tape;
     TapeFile::Encoding tapeEncoding = TapeFile::Encoding::Cp932;
     std::vector<RowDetail> details;
     ImportReport report;

@@ -4,8 +4,8 @@
 #include "ToolRun.h"
 
 #include "base/Cp932.h"
-#include "route/FareFile.h"
-#include "sound/TapeFile.h"
+#include "routedata/FareFile.h"
+#include "routedata/TapeFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 // and the announcement list can store, or is refused with a reason.
 #include "FuzzSupport.h"
 
-#include "route/FareFile.h"
+#include "routedata/FareFile.h"
 #include "routedata/gtfs/Patterns.h"
 #include "routedata/gtfs/TripImport.h"
 
