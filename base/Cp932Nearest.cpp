@@ -53,11 +53,16 @@ QString nearestForm(const QString& text, std::vector<Replacement>* replaced)
         return text;
     QString result;
     result.reserve(text.size());
+    // Each check opens the converter, so a character is checked once per text.
+    QHash<QString, bool> fitting;
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype width = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
         const QString character = text.mid(i, width);
         i += width;
-        if (fits(character)) {
+        auto known = fitting.find(character);
+        if (known == fitting.end())
+            known = fitting.insert(character, fits(character));
+        if (*known) {
             result += character;
             continue;
         }

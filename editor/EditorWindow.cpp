@@ -8,6 +8,7 @@
 #include "editor/FareColumns.h"
 #include "editor/FareTableModel.h"
 #include "editor/FrozenTableView.h"
+#include "editor/GtfsImportDialog.h"
 #include "editor/TabBlock.h"
 #include "editor/TapeModel.h"
 #include "routedata/FareFile.h"
@@ -17,12 +18,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -177,6 +180,8 @@ void EditorWindow::buildMenus()
             newRoute();
     });
     addAction(file, QStringLiteral("開く(&O)..."), QKeySequence::Open, &EditorWindow::openWithDialog);
+    addAction(file, QStringLiteral("GTFSから読み込む(&G)..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G),
+              &EditorWindow::importGtfs);
     addAction(file, QStringLiteral("保存(&S)"), QKeySequence::Save, &EditorWindow::save);
     addAction(file, QStringLiteral("名前を付けて保存(&A)..."), QKeySequence::SaveAs, &EditorWindow::saveWithDialog);
     file->addSeparator();
@@ -498,6 +503,54 @@ void EditorWindow::autoFill()
         return;
     }
     m_fares->replace(0, m_fares->rowCount(), std::move(filled.rows), QStringLiteral("運賃を自動入力"));
+}
+
+void EditorWindow::importGtfs()
+{
+    GtfsImportDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const std::optional<Gtfs::ImportResult> imported = dialog.imported();
+    if (!imported)
+        return;
+    if (!imported->ok()) {
+        MessageBox::show(this, QStringLiteral("読み込めません。\n") + imported->error->text(), MessageBox::Buttons::Ok,
+                         MessageBox::Icon::Warning);
+        return;
+    }
+    applyImport(*imported);
+}
+
+void EditorWindow::applyImport(const Gtfs::ImportResult& imported)
+{
+    EditRows rows(imported.rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        rows[r].fare = imported.rows[r];
+        rows[r].km = imported.details[r].km;
+    }
+    QStringList report = imported.report.lines(imported.rows);
+    const QString what = QStringLiteral("GTFSから読み込む");
+    m_undo.beginMacro(what);
+    m_fares->replace(0, m_fares->rowCount(), std::move(rows), what);
+    // A list that could be read only in part is never written back; it is not replaced
+    // either, so that undoing the import cannot bring it back as if it were whole.
+    if (m_tapeBox->isEnabled())
+        m_tape->change(imported.tape, what);
+    else
+        report << QStringLiteral("放送用データは一部しか読めなかったため置き換えていません。");
+    m_undo.endMacro();
+    if (!m_reportDock) {
+        m_report = new QPlainTextEdit;
+        m_report->setObjectName(QStringLiteral("gtfsReport"));
+        m_report->setReadOnly(true);
+        m_reportDock = new QDockWidget(QStringLiteral("読み込みの報告"), this);
+        m_reportDock->setObjectName(QStringLiteral("gtfsReportDock"));
+        m_reportDock->setWidget(m_report);
+        addDockWidget(Qt::BottomDockWidgetArea, m_reportDock);
+    }
+    m_report->setPlainText(report.join(QLatin1Char('\n')));
+    m_reportDock->show();
+    m_table->setCurrentIndex(m_fares->index(0, FareColumns::Name));
 }
 
 void EditorWindow::showAllColumns(bool all)

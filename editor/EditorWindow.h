@@ -5,11 +5,17 @@
 #include <QUndoStack>
 #include <memory>
 
+namespace Gtfs {
+struct ImportResult;
+}
+
 class BoardPreview;
 class FareTableModel;
 class FrozenTableView;
 class QAction;
+class QDockWidget;
 class QGroupBox;
+class QPlainTextEdit;
 class QTableView;
 class SpeechEngine;
 class TapeModel;
@@ -50,6 +56,11 @@ public:
     void duplicateStops();
     void moveStops(int by);
     void autoFill();
+    // "GTFSから読み込む": a trip of a GTFS-JP feed into the table and the list.
+    void importGtfs();
+    // The imported route in place of the table and the list, as one edit, and its report
+    // shown beside the table.
+    void applyImport(const Gtfs::ImportResult& imported);
     void showAllColumns(bool all);
     void listen();
 
@@ -80,6 +91,8 @@ private:
     QTableView* m_tapeView;
     QGroupBox* m_tapeBox = nullptr;  // disabled while the list could be read only in part
     BoardPreview* m_preview;
+    QDockWidget* m_reportDock = nullptr; // the report of the last import
+    QPlainTextEdit* m_report = nullptr;
     std::unique_ptr<SpeechEngine> m_speech;
     QString m_farePath;
     QString m_tapePath;
