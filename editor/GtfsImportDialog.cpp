@@ -78,6 +78,7 @@ GtfsImportDialog::GtfsImportDialog(QWidget* parent)
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
     m_ok = buttons->button(QDialogButtonBox::Ok);
     m_ok->setText(QStringLiteral("読み込む"));
+    m_ok->setDefault(true);
     m_ok->setEnabled(false);
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("キャンセル"));
 
@@ -169,6 +170,15 @@ void GtfsImportDialog::applyFilter()
             shown = m_patterns->item(row, column)->text().contains(text, Qt::CaseInsensitive);
         m_patterns->setRowHidden(row, !shown);
     }
+    // The choice follows the filter: the first pattern left when the chosen one is hidden.
+    if (chosenTrip() >= 0)
+        return;
+    m_patterns->clearSelection();
+    for (int row = 0; row < m_patterns->rowCount(); ++row)
+        if (!m_patterns->isRowHidden(row)) {
+            m_patterns->selectRow(row);
+            return;
+        }
 }
 
 int GtfsImportDialog::chosenTrip() const

@@ -64,9 +64,8 @@ keys Return
 xdotool windowactivate --sync "$dialog"
 sleep 1
 
-# The patterns filtered by route number, the first one chosen: its stops show beside.
+# The patterns filtered by route number; the one left is chosen and its stops show beside.
 typed "57"
-keys Tab Down
 shot gtfs-dialog
 
 # Imported: the table, the announcement list and the report under them.

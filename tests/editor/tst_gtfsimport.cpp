@@ -63,7 +63,7 @@ private slots:
             auto* stops = child<QListWidget>(dialog, "patternStops", failure);
             if (!failure.isEmpty())
                 return;
-            QTest::keyClicks(filter, QStringLiteral("川56"));
+            filter->setText(QStringLiteral("川56"));
             for (int row = 0; row < patterns->rowCount(); ++row)
                 visiblePatterns += patterns->isRowHidden(row) ? 0 : 1;
             patterns->selectRow(1);
