@@ -3,6 +3,7 @@
 #include "base/FileWrite.h"
 #include "datatool/Report.h"
 #include "routedata/FareFile.h"
+#include "routedata/StopsFile.h"
 #include "routedata/gtfs/Patterns.h"
 #include "routedata/gtfs/TripImport.h"
 #include "routedata/TapeFile.h"
@@ -87,6 +88,11 @@ std::optional<std::vector<Output>> encodedOutputs(const QDir& folder, int number
         return std::nullopt;
     }
     outputs.push_back(Output{tapePath, std::move(tape)});
+    // Each row's times, place and distance, beside the fare file.
+    StopsFile::Stops stops;
+    for (const Gtfs::RowDetail& detail : result.details)
+        stops.push_back(StopsFile::Stop{detail.arrival, detail.departure, detail.latitude, detail.longitude, detail.km});
+    outputs.push_back(Output{StopsFile::pathFor(faresPath), StopsFile::encode(stops)});
     return outputs;
 }
 

@@ -99,15 +99,6 @@ bool isBlank(const std::vector<std::string_view>& fields, std::size_t from)
     return fields.size() == from + 1 && fields.back().empty();
 }
 
-std::string_view trimmed(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t'))
-        text.remove_suffix(1);
-    return text;
-}
-
 } // namespace
 
 std::variant<CsvTable, FeedError> CsvTable::parse(const QString& file, QByteArray bytes)

@@ -289,12 +289,4 @@ int defaultNumber(const Feed& feed, int route, int routePosition)
     return digits.toInt();
 }
 
-QString timeText(int seconds)
-{
-    return QStringLiteral("%1:%2:%3")
-        .arg(seconds / 3600)
-        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
-}
-
 } // namespace Gtfs

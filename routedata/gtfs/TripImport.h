@@ -83,7 +83,4 @@ ImportResult importTrip(const Feed& feed, int trip, const ImportOptions& options
 // 1-based position in the list of patterns.
 int defaultNumber(const Feed& feed, int route, int routePosition);
 
-// "H:MM:SS" of seconds from midnight.
-QString timeText(int seconds);
-
 } // namespace Gtfs

@@ -5,6 +5,7 @@
 
 #include "base/Cp932.h"
 #include "routedata/FareFile.h"
+#include "routedata/StopsFile.h"
 #include "routedata/TapeFile.h"
 
 #include <QDir>
@@ -209,6 +210,13 @@ private slots:
                 ++pairs;
             }
         QCOMPARE(pairs, 210);
+        // Each row's times, place and distance beside the fare file.
+        const StopsFile::ReadResult stops = StopsFile::readFor(out("57.hy3"));
+        QVERIFY(stops.problems.empty() && !stops.failure);
+        QCOMPARE(stops.stops.size(), std::size_t(21));
+        QCOMPARE(StopsFile::timeText(stops.stops[0].departure), QStringLiteral("6:27:00"));
+        QCOMPARE(stops.stops[0].latitude.value_or(0), 35.531504);
+        QCOMPARE(stops.stops[0].km.value_or(-1), 0.0);
         const TapeFile::Result tape = TapeFile::read(out("57tp.csv"));
         QCOMPARE(tape.outcome, TapeFile::Outcome::Loaded);
         QCOMPARE(tape.entries.size(), std::size_t(20));
