@@ -3,6 +3,7 @@
 #include "app/BoardMenu.h"
 #include "app/BoardView.h"
 #include "app/EditorLauncher.h"
+#include "base/Clock.h"
 #include "base/widgets/WindowPlace.h"
 #include "options/frmOption.h"
 #include "settings/SettingsLeftovers.h"
@@ -11,21 +12,25 @@
 #include "panel/mdlModel.h"
 #include "route/DataIo.h"
 #include "route/frmCtl.h"
+#include "stopname/ChimeiCtl_A.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 
 Startup::Startup(const QString& settingsFile, const CommandLine& commandLine, const QString& viewFile,
-                 const std::function<void(OptionSettings&)>& firstStart)
-    : m_board(std::make_unique<Form1>())
+                 const std::function<void(OptionSettings&)>& firstStart, Clock* clock)
+    : m_ownClock(clock ? nullptr : std::make_unique<Clock>())
+    , m_clock(clock ? clock : m_ownClock.get())
+    , m_board(std::make_unique<Form1>())
 {
+    m_board->ChimeiCtl->setClock(*m_clock);
     mdlModel::ResetFareCells(*m_board);
     m_options = std::make_unique<frmOption>(m_settings, *m_board);
     mdlModel::ApplyModelDefaults(*m_board, m_settings);
     if (firstStart)
         firstStart(m_settings);
     m_options->loadSettings();
-    m_console = std::make_unique<frmCtl>(*m_board, m_settings);
+    m_console = std::make_unique<frmCtl>(*m_board, m_settings, *m_clock);
     m_console->setOptionsDialog(m_options.get());
     m_console->setSettingsFilePath(settingsFile);
     m_options->setConsole(m_console.get());

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+class Clock;
 class BoardMenu;
 class BoardView;
 class Form1;
@@ -24,16 +25,18 @@ public:
     // the board is shown as the view file says, or as the command line says for
     // this run. firstStart, when given, adjusts the model's defaults before the
     // options dialog takes them; the settings file, when there is one, is read
-    // afterwards as always.
+    // afterwards as always. clock: the time the lamp test, waited sounds and the
+    // strip run on; without one, the program's own real clock.
     explicit Startup(const QString& settingsFile, const CommandLine& commandLine = {},
                      const QString& viewFile = ViewSettings::defaultFilePath(),
-                     const std::function<void(OptionSettings&)>& firstStart = {});
+                     const std::function<void(OptionSettings&)>& firstStart = {}, Clock* clock = nullptr);
     ~Startup();
 
     Form1& board() { return *m_board; }
     frmCtl& console() { return *m_console; }
     frmOption& options() { return *m_options; }
     OptionSettings& settings() { return m_settings; }
+    Clock& clock() { return *m_clock; }
     BoardView& view() { return *m_view; }
     BoardMenu& boardMenu() { return *m_boardMenu; }
 
@@ -43,6 +46,8 @@ private:
     void showConsole();
     void placeWindows();
 
+    std::unique_ptr<Clock> m_ownClock;
+    Clock* m_clock;
     OptionSettings m_settings;
     std::unique_ptr<Form1> m_board;
     std::unique_ptr<frmOption> m_options;

@@ -1,18 +1,32 @@
 #include "base/Wait.h"
 
+#include "base/Clock.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
 namespace Wait {
 
-void pause(int ms)
+void pause(Clock& clock, qint64 ms)
 {
     if (ms <= 0)
         return;
     QEventLoop loop;
-    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    bool over = false;
+    ClockTimer end(clock);
+    end.setSingleShot(true);
+    QObject::connect(&end, &ClockTimer::timeout, &loop, [&] {
+        over = true;
+        loop.quit();
+    });
+    end.start(ms);
+    if (clock.isDriven() && clock.advancesOnWait()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        clock.advance(ms);
+    }
+    if (!over)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void until(const std::function<bool()>& done, int pollMs)

@@ -65,7 +65,8 @@ private:
     int m_direction = 1;
 
 public:
+    Clock clock;
     Form1 board;
     frmOption options{m_settings, board};
-    frmCtl console{board, m_settings};
+    frmCtl console{board, m_settings, clock};
 };

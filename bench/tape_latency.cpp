@@ -33,20 +33,20 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 
 constexpr int kTimeoutMs = 60000;
 constexpr double kTargetRatio = 1.5;
 constexpr int kColdRuns = 3;
 
 std::atomic<bool> armed{false};
-std::atomic<Clock::rep> heardAt{0};
+std::atomic<SteadyClock::rep> heardAt{0};
 
 // Runs on the audio thread, which holds the mixer's lock here.
 void watchOutput(void*, Uint8*, int)
 {
     if (armed.load() && Mix_Playing(AudioDevice::kSpeechChannel) != 0) {
-        heardAt.store(Clock::now().time_since_epoch().count());
+        heardAt.store(SteadyClock::now().time_since_epoch().count());
         armed.store(false);
     }
 }
@@ -66,7 +66,7 @@ double timeToFirstFrame(Start start)
 {
     heardAt.store(0);
     armed.store(true);
-    const Clock::time_point started = Clock::now();
+    const SteadyClock::time_point started = SteadyClock::now();
     start();
     QElapsedTimer guard;
     guard.start();
@@ -74,7 +74,7 @@ double timeToFirstFrame(Start start)
     armed.store(false);
     if (heardAt.load() == 0)
         return -1;
-    return std::chrono::duration<double, std::milli>(Clock::duration(heardAt.load()) - started.time_since_epoch())
+    return std::chrono::duration<double, std::milli>(SteadyClock::duration(heardAt.load()) - started.time_since_epoch())
         .count();
 }
 

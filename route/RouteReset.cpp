@@ -126,7 +126,7 @@ void frmCtl::finishRouteSetting()
     for (int k = 1; k <= FareCells; ++k)
         m_board.Degit[k]->ResetDegit(true);
     Wait::processPendingEvents();
-    Wait::pause(LampTestMs);
+    Wait::pause(m_clock, LampTestMs);
     for (int k = 1; k <= FareCells; ++k)
         m_board.Degit[k]->setValue(Variant(0));
     Command2[0]->setEnabled(true);

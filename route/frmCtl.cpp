@@ -52,8 +52,8 @@ const QString NoAudioText =
     QStringLiteral("音声出力装置を開けないため、サウンドと音声合成放送は鳴りません。");
 } // namespace
 
-frmCtl::frmCtl(Form1& board, OptionSettings& settings, QWidget* parent)
-    : QWidget(parent), m_board(board), m_settings(settings),
+frmCtl::frmCtl(Form1& board, OptionSettings& settings, Clock& clock, QWidget* parent)
+    : QWidget(parent), m_board(board), m_settings(settings), m_clock(clock),
       m_settingsFilePath(ProgramInfo::settingsFilePath()), m_endProgram([] { QCoreApplication::exit(0); })
 {
     setObjectName("frmCtl");
@@ -113,7 +113,7 @@ void frmCtl::Form_Load()
     m_board.setWindowTitle(QStringLiteral("ルヴァノ - 型番:") + ProgramInfo::programName());
     for (QPushButton* key : CommandButton1)
         KeyOutline::Apply(key);
-    mdlQ_Tape::InitSpeech({grpQ_Tape, cmdTapeBack, cmdTapeNext, cmdTapeStop, cmdTapeSet, this, &m_settings});
+    mdlQ_Tape::InitSpeech({grpQ_Tape, cmdTapeBack, cmdTapeNext, cmdTapeStop, cmdTapeSet, this, &m_settings, &m_clock});
     // Once the windows are up: without an audio device every sound is skipped silently,
     // so the console says once why nothing is heard.
     QTimer::singleShot(0, this, [this] {
@@ -196,7 +196,7 @@ void frmCtl::Command2_Click(int i)
         const int row = DataIo::CurrentRow + 1;
         const QString sound = Stepping::SoundFor(m_settings, DataIo::FareTable.at(row));
         if (!sound.isEmpty())
-            mdlSndAPI::PlaySoundFile(sound, SteppingChannel, m_settings.stepSoundWaits() ? 1 : 0, 0);
+            mdlSndAPI::PlaySoundFile(sound, SteppingChannel, m_settings.stepSoundWaits() ? 1 : 0, 0, m_clock);
         DispData(row);
     });
 }

@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 
+class Clock;
 class DigitWheel;
 class Form1;
 class frmOption;
@@ -31,7 +32,8 @@ class QScrollBar;
 class frmCtl : public QWidget, public ConsoleLink {
     Q_OBJECT
 public:
-    frmCtl(Form1& board, OptionSettings& settings, QWidget* parent = nullptr);
+    // clock: the time the lamp test and waited sounds run on.
+    frmCtl(Form1& board, OptionSettings& settings, Clock& clock, QWidget* parent = nullptr);
 
     // The options dialog that "設定..." shows and whose settings the exit saves.
     void setOptionsDialog(frmOption* options);
@@ -151,6 +153,7 @@ private:
 
     Form1& m_board;
     OptionSettings& m_settings;
+    Clock& m_clock;
     frmOption* m_options = nullptr;
     QString m_settingsFilePath;
     std::function<void()> m_endProgram;

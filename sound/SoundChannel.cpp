@@ -33,6 +33,22 @@ bool SoundChannel::isBusy() const
     return m_loader.isLoading() || (m_chunk && Mix_Playing(m_mixerChannel) != 0);
 }
 
+bool SoundChannel::isDecoding() const
+{
+    return m_loader.isLoading();
+}
+
+qint64 SoundChannel::lengthMs() const
+{
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    if (!m_chunk || Mix_QuerySpec(&frequency, &format, &channels) == 0)
+        return 0;
+    const qint64 bytesPerSecond = qint64(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+    return bytesPerSecond > 0 ? qint64(m_chunk->alen) * 1000 / bytesPerSecond : 0;
+}
+
 void SoundChannel::play(const QString& file, SoundDecoder::SoundType type)
 {
     const QDateTime stamp = QFileInfo(file).lastModified();

@@ -29,6 +29,9 @@ public:
     QString file() const { return m_file; }
     // Decoding or playing.
     bool isBusy() const;
+    bool isDecoding() const;
+    // How long the decoded sound lasts, in milliseconds (0 when there is none).
+    qint64 lengthMs() const;
 
 private:
     bool replay(const QString& file, const QDateTime& stamp);

@@ -65,7 +65,10 @@ void playBeforeAnnouncement(const QString& sound, const QString& channel)
     if (sound.isEmpty())
         return;
     const bool wait = tape.controls.settings && tape.controls.settings->announcementSoundWaits();
-    mdlSndAPI::PlaySoundFile(sound, channel, wait ? 1 : 0, 0);
+    if (tape.controls.clock)
+        mdlSndAPI::PlaySoundFile(sound, channel, wait ? 1 : 0, 0, *tape.controls.clock);
+    else
+        mdlSndAPI::PlaySoundFile(sound, channel, wait ? 1 : 0, 0);
 }
 
 QStringList entryTexts()

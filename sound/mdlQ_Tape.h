@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+class Clock;
 class QGroupBox;
 class QPushButton;
 class QWidget;
@@ -26,6 +27,7 @@ struct Controls {
     QPushButton* cmdTapeSet = nullptr;
     QWidget* owner = nullptr;                 // the console, owner of the voice dialog
     const OptionSettings* settings = nullptr;
+    Clock* clock = nullptr;                   // what waited sounds wait on; real time when none
 };
 
 void InitSpeech(const Controls& controls);

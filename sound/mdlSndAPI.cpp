@@ -1,5 +1,6 @@
 #include "sound/mdlSndAPI.h"
 
+#include "base/Clock.h"
 #include "base/Wait.h"
 #include "sound/AudioDevice.h"
 #include "sound/SoundChannel.h"
@@ -36,7 +37,8 @@ bool isPlayableFile(const QString& path)
 
 } // namespace
 
-void PlaySoundFile(const QString& file, const QString& channel, std::int16_t wait, std::int16_t pauseMs)
+void PlaySoundFile(const QString& file, const QString& channel, std::int16_t wait, std::int16_t pauseMs,
+                   Clock& clock)
 {
     SoundChannel* target = channelNamed(channel);
     if (!target || !isPlayableFile(file))
@@ -44,8 +46,21 @@ void PlaySoundFile(const QString& file, const QString& channel, std::int16_t wai
     target->play(file, SoundDecoder::typeOf(file));
     if (wait == 0 || target->file() != file)
         return;
-    Wait::until([target, file] { return target->file() != file || !target->isBusy(); });
-    Wait::pause(pauseMs);
+    if (clock.isDriven()) {
+        // Decoding is real work and is waited for; the sound then lasts its length of
+        // the clock's time, however the device plays it.
+        Wait::until([target, file] { return target->file() != file || !target->isDecoding(); });
+        Wait::pause(clock, target->file() == file ? target->lengthMs() : 0);
+    } else {
+        Wait::until([target, file] { return target->file() != file || !target->isBusy(); });
+    }
+    Wait::pause(clock, pauseMs);
+}
+
+void PlaySoundFile(const QString& file, const QString& channel, std::int16_t wait, std::int16_t pauseMs)
+{
+    Clock realTime;
+    PlaySoundFile(file, channel, wait, pauseMs, realTime);
 }
 
 void CloseAllSounds()

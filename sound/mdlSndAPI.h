@@ -4,10 +4,16 @@
 #include <QString>
 #include <cstdint>
 
+class Clock;
+
 namespace mdlSndAPI {
 
 // wait non-zero: returns when the sound has ended (no command runs meanwhile, the
 // windows still paint), then pauses pauseMs. Missing or empty file: nothing happens.
+// The wait runs on the clock: on a driven one, the decoded sound's length of its time.
+void PlaySoundFile(const QString& file, const QString& channel, std::int16_t wait, std::int16_t pauseMs,
+                   Clock& clock);
+// The same on real time.
 void PlaySoundFile(const QString& file, const QString& channel, std::int16_t wait, std::int16_t pauseMs);
 void CloseAllSounds();
 

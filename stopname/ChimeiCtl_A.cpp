@@ -54,11 +54,7 @@ ChimeiCtl_A::ChimeiCtl_A(QWidget* parent)
 {
     setObjectName(QStringLiteral("ChimeiCtl"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    steadyClock_.start();
-    clock_ = [this] { return steadyClock_.elapsed(); };
-    tick_.setTimerType(Qt::PreciseTimer);
-    tick_.setSingleShot(true);
-    connect(&tick_, &QTimer::timeout, this, &ChimeiCtl_A::advanceScroll);
+    setClock(ownClock_);
     clearCanvas();
     resize(picture2_);
 }
@@ -204,16 +200,23 @@ QRect ChimeiCtl_A::clientRect() const
     return QRect(QPoint(0, 0), picture2_).adjusted(b, b, -b, -b);
 }
 
-void ChimeiCtl_A::setClock(std::function<qint64()> clock)
+void ChimeiCtl_A::setClock(Clock& clock)
 {
-    clock_ = std::move(clock);
+    clock_ = &clock;
+    tick_ = std::make_unique<ClockTimer>(clock);
+    tick_->setSingleShot(true);
+    connect(tick_.get(), &ClockTimer::timeout, this, &ChimeiCtl_A::advanceScroll);
+    if (scroll_.state() != ChimeiScroll::State::Still) {
+        scroll_.start(clock.now());
+        scheduleTick();
+    }
 }
 
 void ChimeiCtl_A::advanceScroll()
 {
     if (scroll_.state() == ChimeiScroll::State::Still)
         return;
-    const qint64 now = clock_();
+    const qint64 now = clock_->now();
     if (scroll_.waitEndsBy(now, scrollStartWait_) && speed_ == 0)
         setSpeed(1);
     scroll_.advance(now, track());
@@ -283,7 +286,7 @@ void ChimeiCtl_A::resizeFrame(const QSize& size)
 
 void ChimeiCtl_A::startScroll()
 {
-    scroll_.start(clock_());
+    scroll_.start(clock_->now());
     update(clientRect());
     scheduleTick();
 }
@@ -291,26 +294,26 @@ void ChimeiCtl_A::startScroll()
 void ChimeiCtl_A::stopScroll()
 {
     scroll_.stop();
-    tick_.stop();
+    tick_->stop();
     showTop(0);
 }
 
 void ChimeiCtl_A::scheduleTick()
 {
-    const qint64 now = clock_();
+    const qint64 now = clock_->now();
     switch (scroll_.state()) {
     case ChimeiScroll::State::Still:
-        tick_.stop();
+        tick_->stop();
         break;
     case ChimeiScroll::State::Waiting:
-        tick_.start(int(std::clamp<qint64>(scroll_.waitRemaining(now, scrollStartWait_), 1,
-                                           std::numeric_limits<int>::max())));
+        tick_->start(std::clamp<qint64>(scroll_.waitRemaining(now, scrollStartWait_), 1,
+                                        std::numeric_limits<int>::max()));
         break;
     case ChimeiScroll::State::Moving:
         // The next tick comes when the canvas next moves by a whole pixel, and no
         // sooner than a display frame after this one.
-        tick_.start(int(std::clamp<qint64>(scroll_.msToNextMove(now, track()), FrameIntervalMs,
-                                           std::numeric_limits<int>::max())));
+        tick_->start(std::clamp<qint64>(scroll_.msToNextMove(now, track()), FrameIntervalMs,
+                                        std::numeric_limits<int>::max()));
         break;
     }
 }

@@ -1,18 +1,17 @@
 #pragma once
 // The stop-name strip: a vertical column of 16 x 16-dot characters that shows a name of
 // up to six cells centred and scrolls a longer one upward in an endless loop.
+#include "base/Clock.h"
 #include "base/widgets/ColorConversion.h"
 #include "stopname/ChimeiProperties.h"
 #include "stopname/ChimeiScroll.h"
 #include "stopname/DotGlyph.h"
 #include "stopname/GlyphCache.h"
 
-#include <QElapsedTimer>
 #include <QImage>
-#include <QTimer>
 #include <QWidget>
 #include <cstdint>
-#include <functional>
+#include <memory>
 
 class ChimeiCtl_A : public QWidget {
     Q_OBJECT
@@ -46,8 +45,9 @@ public:
     QRect clientRect() const;                // the frame's inside, in widget pixels
     ChimeiScroll::State scrollState() const { return scroll_.state(); }
 
-    // The scroll's clock in milliseconds; a steady clock unless replaced (tests).
-    void setClock(std::function<qint64()> clock);
+    // The clock the scroll and its start wait run on: a real clock of the strip's own
+    // until the program's is given. A running scroll starts over on the new clock.
+    void setClock(Clock& clock);
     // Brings the scroll up to the clock's time; the frame timer calls it.
     void advanceScroll();
 
@@ -92,7 +92,7 @@ private:
     bool fontBold_ = ChimeiProperties::DefaultFontBold;
 
     ChimeiScroll scroll_;
-    QTimer tick_;
-    QElapsedTimer steadyClock_;
-    std::function<qint64()> clock_;
+    Clock ownClock_;
+    Clock* clock_ = &ownClock_;
+    std::unique_ptr<ClockTimer> tick_;
 };

@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <array>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace ConsoleFixture {
@@ -117,17 +119,33 @@ inline void resetRouteState()
 
 // The two windows as the program brings them up, with the fare folder in a
 // temporary directory. Every message box is recorded and answered.
+// The lamp test, waited sounds and the strip run on a driven clock that a wait moves
+// on at once.
 struct Console {
     QTemporaryDir dir;
+    Clock clock{Clock::Mode::Driven};
+    std::vector<std::unique_ptr<ClockTimer>> clockTimers;
     OptionSettings settings;
     Form1 board;
     frmOption options{settings, board};
-    frmCtl console{board, settings};
+    frmCtl console{board, settings, clock};
     std::vector<MessageBox::Shown> boxes;
     MessageBox::Answer answer = MessageBox::Answer::No;
 
+    // Runs what once the clock has moved on by ms, as it moves through a wait.
+    void onClock(qint64 ms, std::function<void()> what)
+    {
+        auto timer = std::make_unique<ClockTimer>(clock);
+        timer->setSingleShot(true);
+        QObject::connect(timer.get(), &ClockTimer::timeout, timer.get(), std::move(what));
+        timer->start(ms);
+        clockTimers.push_back(std::move(timer));
+    }
+
     Console()
     {
+        clock.setAdvancesOnWait(true);
+        board.ChimeiCtl->setClock(clock);
         resetRouteState();
         mdlSndAPI::CloseAllSounds();
         MessageBox::setRecorder([this](const MessageBox::Shown& shown) {

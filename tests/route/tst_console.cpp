@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QWheelEvent>
 #include <QTest>
-#include <QTimer>
 
 using namespace ConsoleFixture;
 
@@ -198,7 +197,7 @@ void tst_console::routeSettingShowsLampTestThenFares()
     writeRoute(c.dir.path(), "12", numberedRoute(40));
     QVERIFY(!c.control("Command2(1)")->isEnabled());
     bool lampChecked = false;
-    QTimer::singleShot(1500, &c.console, [&] {
+    c.onClock(1500, [&] {
         for (int k = 1; k <= 40; ++k)
             QCOMPARE(c.cell(k), Variant("8888"));
         QCOMPARE(c.board.ChimeiCtl->canvas(), stripShowing(*c.board.ChimeiCtl, QStringLiteral("系統設定")));
@@ -245,7 +244,7 @@ void tst_console::clickDuringLampTestWaitsForTheRouteSetting()
     c.keypadRouteSetting("12", "1");
     // During the second lamp test a step and a third reset are clicked; both wait.
     bool clicked = false;
-    QTimer::singleShot(500, &c.console, [&] {
+    c.onClock(500, [&] {
         c.press("Command2(1)");
         c.press("Command1(1)");
         QCOMPARE(int(DataIo::CurrentRow), 2); // nothing ran in the middle

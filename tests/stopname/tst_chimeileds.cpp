@@ -23,16 +23,16 @@ struct Scene {
 struct SceneStrip {
     explicit SceneStrip(const Scene& scene)
     {
-        strip.setClock([this] { return now; });
+        strip.setClock(clock);
         if (scene.appearance != 1)
             strip.setAppearance(std::int16_t(scene.appearance));
         strip.setForeColor(scene.fore);
         strip.setScrollStartWait(0);
         strip.SetChimei(scene.name);
-        now = scene.scrollMs;
+        clock.advanceTo(scene.scrollMs);
         strip.advanceScroll();
     }
-    qint64 now = 0;
+    Clock clock{Clock::Mode::Driven};
     ChimeiCtl_A strip;
 };
 

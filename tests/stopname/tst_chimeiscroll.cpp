@@ -11,14 +11,15 @@ const QString Fourteen = QStringLiteral("市役所前駅東口");   // 7 cells, 
 
 // A strip whose scroll runs on a clock the test moves by hand.
 struct ClockedStrip {
-    ClockedStrip() { strip.setClock([this] { return now; }); }
+    ClockedStrip() { strip.setClock(clock); }
+    // Where the canvas stands at ms, between the strip's own frames.
     int at(qint64 ms)
     {
-        now = ms;
+        clock.advanceTo(ms);
         strip.advanceScroll();
         return strip.canvasTop();
     }
-    qint64 now = 0;
+    Clock clock{Clock::Mode::Driven};
     ChimeiCtl_A strip;
 };
 
