@@ -3,6 +3,7 @@
 // stop names alternate between a long one that scrolls and a short one that does not,
 // with fares that grow with the distance travelled, set on the keypad from section 1;
 // each step goes one stop forward, turning at either end of the route.
+#include "base/Clock.h"
 #include "options/frmOption.h"
 #include "panel/Form1.h"
 #include "route/ConsoleButton.h"
