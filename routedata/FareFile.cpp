@@ -1,6 +1,7 @@
 #include "routedata/FareFile.h"
 
 #include "base/Cp932.h"
+#include "base/Cp932Cells.h"
 #include "base/FileWrite.h"
 #include "base/RegularFile.h"
 
@@ -261,6 +262,15 @@ std::vector<Problem> review(const std::vector<FareRow>& rows)
     if (rows.size() < 2)
         problems.push_back(Problem{QStringLiteral("停留所の数が%1です(始めの区間を選べるのは2つ以上のときです)。")
                                        .arg(rows.size())});
+    // The strip cuts a name by character; a board that cuts it into byte pairs breaks a
+    // name with an odd run of half-width characters.
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (!Cp932::pairsAreCells(Cp932::fromUnicode(rows[i].StopName)))
+            problems.push_back(Problem{
+                QStringLiteral("停留所名「%1」は半角文字の数が奇数の並びを含み、2バイトずつ区切る表示器では文字が割れるか欠けます。")
+                    .arg(rows[i].StopName),
+                int(i + 1)});
+    }
     // A column that has shown a fare keeps showing one: its passengers are on board.
     std::array<bool, ColumnCount + 1> charged{};
     for (std::size_t i = 0; i < rows.size(); ++i) {

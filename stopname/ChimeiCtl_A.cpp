@@ -1,7 +1,7 @@
 #include "stopname/ChimeiCtl_A.h"
 
 #include "base/Cp932.h"
-#include "companion/LVP4Res.h"
+#include "base/Cp932Cells.h"
 #include "stopname/ChimeiLayout.h"
 #include "stopname/DotLeds.h"
 
@@ -175,20 +175,16 @@ void ChimeiCtl_A::SetChimei(const QString& text)
 
     stopScroll();
     const QByteArray bytes = Cp932::fromUnicode(text);
-    const std::int32_t n = LVP4Res::LenB_ASCII(bytes);
-    const ChimeiLayout::Placement place = ChimeiLayout::forCells(n / 2, mode_);
+    const QList<QByteArrayView> cells = Cp932::stripCells(bytes);
+    // A name of one single-byte character stands at the top of the strip, not centred.
+    const qsizetype placed = bytes.size() == 1 ? 0 : cells.size();
+    const ChimeiLayout::Placement place = ChimeiLayout::forCells(int(placed), mode_);
     if (picture1_.height() != place.canvasHeight) {
         picture1_ = QImage(CanvasWidth, place.canvasHeight, QImage::Format_RGB32);
         picture1_.fill(toQColor(backColor_));
     }
-    // Every byte position is visited; an odd last byte forms a cell of its own, and the
-    // slices past the end are empty and draw nothing.
-    for (std::int32_t i = 1; i <= n; ++i) {
-        const QByteArray slice = LVP4Res::MidB_ASCII(bytes, 2 * i - 1, 2);
-        if (slice.isEmpty())
-            break;
-        drawCell(ChimeiLayout::CellLeft, place.firstTop + place.pitch * (i - 1), Cp932::toUnicode(slice));
-    }
+    for (qsizetype i = 0; i < cells.size(); ++i)
+        drawCell(ChimeiLayout::CellLeft, place.firstTop + place.pitch * int(i), Cp932::toUnicode(cells[i]));
     update(clientRect());
     if (place.scrolls)
         startScroll();

@@ -258,6 +258,10 @@ private slots:
                                     rowOf(QStringLiteral("C"), 3, {{1, 0}, {2, 170}}),
                                     rowOf(QStringLiteral("D"), 4, {{1, -1}, {2, 190}})}
             << 4 << 1;
+        QTest::newRow("name cut by byte pairs")
+            << std::vector<FareRow>{rowOf(QStringLiteral("A"), 1), rowOf(QStringLiteral("ﾊﾞｽ停前"), 2),
+                                    rowOf(QStringLiteral("JR駅"), 3)}
+            << 2 << 0;
     }
     void review()
     {

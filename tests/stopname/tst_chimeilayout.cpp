@@ -1,6 +1,9 @@
 #include "TestRegistry.h"
 
+#include "base/Cp932.h"
+#include "base/Cp932Cells.h"
 #include "stopname/ChimeiCtl_A.h"
+#include "stopname/ChimeiLayout.h"
 #include "stopname/DotGlyph.h"
 
 #include <QTest>
@@ -66,23 +69,42 @@ private slots:
                                    << QList<Cell>{c("市", 0), c("役", 32), c("所", 64),
                                                   c("前", 96), c("駅", 128), c("東", 160)}
                                    << 192;
-        // The odd byte of a three-byte name is a cell of its own over the first.
-        QTest::newRow("three bytes") << "駅A" << 0 << QList<Cell>{c("駅", 80), c("A", 80)} << 192;
-        // Thirteen bytes: the odd last byte would sit at 192, below the canvas.
+        // A half-width character alone before a full-width one, or at the end, is a
+        // cell of its own; the cells of a mixed name are whole characters.
+        QTest::newRow("full-width, then one byte") << "駅A" << 0 << QList<Cell>{c("駅", 32), c("A", 128)} << 192;
+        QTest::newRow("half-width first") << "1番線" << 0
+                                          << QList<Cell>{c("1", 16), c("番", 80), c("線", 144)} << 192;
+        QTest::newRow("half-width kana, kanji") << "ﾊﾞｽ停前" << 0
+                                                << QList<Cell>{c("ﾊﾞ", 8), c("ｽ", 56), c("停", 104),
+                                                               c("前", 152)}
+                                                << 192;
+        QTest::newRow("three letters, kanji") << "ABC駅" << 0
+                                              << QList<Cell>{c("AB", 16), c("C", 80), c("駅", 144)} << 192;
+        QTest::newRow("letter between") << "駅A前" << 0
+                                        << QList<Cell>{c("駅", 16), c("A", 80), c("前", 144)} << 192;
+        QTest::newRow("odd half-width kana") << "ｼﾐﾝﾋﾞｮｳｲﾝ" << 0
+                                             << QList<Cell>{c("ｼﾐ", 4), c("ﾝﾋ", 42), c("ﾞｮ", 80),
+                                                            c("ｳｲ", 118), c("ﾝ", 156)}
+                                             << 192;
+        QTest::newRow("latin with spaces") << "JR Sta. 3" << 0
+                                           << QList<Cell>{c("JR", 4), c(" S", 42), c("ta", 80),
+                                                          c(". ", 118), c("3", 156)}
+                                           << 192;
+        QTest::newRow("symbol, kana, kanji") << "㈱ﾊﾞｽ車庫" << 0
+                                             << QList<Cell>{c("㈱", 4), c("ﾊﾞ", 42), c("ｽ", 80),
+                                                            c("車", 118), c("庫", 156)}
+                                             << 192;
+        // Thirteen bytes of seven characters are seven cells, and scroll.
         QTest::newRow("thirteen bytes") << "市役所前駅東A" << 0
                                         << QList<Cell>{c("市", 0), c("役", 32), c("所", 64),
-                                                       c("前", 96), c("駅", 128), c("東", 160)}
-                                        << 192;
+                                                       c("前", 96), c("駅", 128), c("東", 160),
+                                                       c("A", 192)}
+                                        << 224;
         QTest::newRow("fourteen bytes") << "市役所前駅東口" << 0
                                         << QList<Cell>{c("市", 0), c("役", 32), c("所", 64),
                                                        c("前", 96), c("駅", 128), c("東", 160),
                                                        c("口", 192)}
                                         << 224;
-        // A half-width letter shares its cell with the next byte: 31 94|D4 90|FC.
-        QTest::newRow("half-width first") << "1番線" << 0
-                                          << QList<Cell>{c("1\xEF\xBF\xBD", 32),
-                                                         c("\xEF\xBE\x94\xEF\xBF\xBD", 128)}
-                                          << 192;
     }
     void layout()
     {
@@ -99,6 +121,33 @@ private slots:
         QVERIFY(litPixels(strip.canvas(), strip.ForeColor()) > 0);
         const bool scrolls = height > 192;
         QCOMPARE(strip.scrollState() != ChimeiScroll::State::Still, scrolls);
+    }
+
+    // A name whose byte pairs are whole characters is drawn exactly as when every byte
+    // pair was a cell, and so is a single byte at the top.
+    void wholePairsKeepTheirPlaces_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("mode");
+        for (const char* name : {"A", "AB", "ﾊﾞｽﾀ停", "JR駅前", "駅ABCD東", "市役", "市役所前駅東口前",
+                                 "ABCDEFGHIJKLMNOP"})
+            for (int mode : {0, 2})
+                QTest::addRow("%s, mode %d", name, mode) << QString::fromUtf8(name) << mode;
+    }
+    void wholePairsKeepTheirPlaces()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, mode);
+        const QByteArray bytes = Cp932::fromUnicode(name);
+        QVERIFY(Cp932::pairsAreCells(bytes));
+        const ChimeiLayout::Placement place = ChimeiLayout::forCells(int(bytes.size() / 2), mode);
+        QList<Cell> pairs;
+        for (qsizetype i = 0; i < bytes.size(); i += 2)
+            pairs << Cell{Cp932::toUnicode(bytes.mid(i, 2)), place.firstTop + place.pitch * int(i / 2)};
+        ChimeiCtl_A strip;
+        strip.setMode(std::int16_t(mode));
+        strip.SetChimei(name);
+        QCOMPARE(strip.canvas(), expectedCanvas(pairs, place.canvasHeight, strip.BackColor(), strip.ForeColor()));
     }
 
     void shortNameAfterLongOneGetsTheStripHeight()
