@@ -6,6 +6,7 @@
 #include "settings/OptionSettings.h"
 #include "panel/Form1.h"
 #include "panel/Q_Degit.h"
+#include "stopname/ChimeiCtl_A.h"
 
 #include <QLabel>
 #include <new>
@@ -98,6 +99,9 @@ void ApplyModelDefaults(Form1& form, OptionSettings& settings)
     form.setPicture(form.imgRes[0]);
     form.imgRes[1] = form.imgRes[0];
     form.imgRes[2] = form.imgRes[0];
+    // The strip's dots in the colour the options hold, so that before a settings file
+    // exists the board shows the colour the options dialog shows and saves.
+    form.ChimeiCtl->setForeColor(settings.Command9[1]);
 }
 
 void SeirikenNumSet(Form1& form, std::int16_t style, std::int16_t zeroFill)

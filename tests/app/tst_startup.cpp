@@ -5,10 +5,12 @@
 #include "app/Startup.h"
 #include "base/widgets/MessageBox.h"
 #include "base/ProgramInfo.h"
+#include "options/ColorButton.h"
 #include "options/frmOption.h"
 #include "panel/Form1.h"
 #include "panel/Q_Degit.h"
 #include "route/frmCtl.h"
+#include "stopname/ChimeiCtl_A.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -73,6 +75,12 @@ void tst_startup::firstStartWithoutSettings()
     for (int k = 1; k <= 40; ++k)
         QCOMPARE(board.Degit[std::size_t(k)]->Value(), Variant(QString())); // only the unlit pattern
     QCOMPARE(program.settings().Check1, std::int16_t(1));
+    // The strip shows the dot colour that the options dialog shows and would save.
+    program.options().buildPages();
+    const auto* dotColour = program.options().findChild<ColorButton*>(QStringLiteral("Command9(1)"));
+    QVERIFY(dotColour);
+    QCOMPARE(board.ChimeiCtl->ForeColor(), dotColour->colour());
+    QCOMPARE(board.ChimeiCtl->ForeColor(), program.settings().Command9[1]);
     QCOMPARE(console.FrontPane(), 1);
     QVERIFY(!console.CommandButton1[3]->mask().isEmpty());
     QVERIFY(m_boxes.empty());

@@ -205,6 +205,7 @@ private slots:
         for (int k = 1; k <= 40; ++k)
             QVERIFY(board.Degit[k]->Value().isNumber(stop.Columns[k]));
         ChimeiCtl_A strip;
+        strip.setForeColor(board.ChimeiCtl->ForeColor());
         strip.SetChimei(stop.StopName);
         QCOMPARE(board.ChimeiCtl->canvas(), strip.canvas());
 
