@@ -160,7 +160,7 @@ void ChimeiCtl_A::setFontBold(bool on)
 
 bool ChimeiCtl_A::drawCell(int x, int y, const QString& text)
 {
-    const DotPattern dots = cells_.dots(glyph_, text, fontMode_, fontBold_);
+    const DotPattern dots = cells_.dots(glyph_, text, fontMode_, fontBold_, verticalForms_);
     if (dots.isEmpty())
         return false;
     DotGlyph::paint(picture1_, x, y, dots, foreColor_);

@@ -34,6 +34,10 @@ public:
     void setFontMode(std::int16_t m);
     bool FontBold() const;
     void setFontBold(bool on);
+    // The brackets, small kana and stops of names drawn later in the forms of vertical
+    // text; off by default, which keeps the forms mirrored at the diagonal.
+    bool verticalForms() const { return verticalForms_; }
+    void setVerticalForms(bool on) { verticalForms_ = on; }
 
     // Shows a name at once and returns; a long name scrolls on a timer.
     // The empty text clears the strip (a running scroll goes on, invisibly).
@@ -90,6 +94,7 @@ private:
     std::int16_t appearance_ = ChimeiProperties::DefaultAppearance;
     std::int16_t fontMode_ = ChimeiProperties::DefaultFontMode;
     bool fontBold_ = ChimeiProperties::DefaultFontBold;
+    bool verticalForms_ = false;
 
     ChimeiScroll scroll_;
     Clock ownClock_;

@@ -4,6 +4,7 @@
 #include "base/widgets/Fonts.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace {
 
@@ -28,6 +29,51 @@ const QStringList& transposedTexts()
     return texts;
 }
 
+// Brackets whose vertical form is the horizontal one turned a quarter clockwise.
+const QStringList& turnedTexts()
+{
+    static const QStringList texts = {QStringLiteral("「"), QStringLiteral("」"), QStringLiteral("『"),
+                                      QStringLiteral("』")};
+    return texts;
+}
+
+// Characters that horizontal text sets in the lower-left corner of the cell and
+// vertical text in the upper-right one.
+bool isCornerCharacter(const QString& text)
+{
+    static const QString corner = QStringLiteral("ぁぃぅぇぉっゃゅょゎゕゖァィゥェォッャュョヮヵヶ、。");
+    return text.size() == 1 && corner.contains(text.at(0));
+}
+
+// The dots moved so that the ink keeps its distance from the cell's edges, but from
+// the top edge instead of the bottom one, and from the right edge instead of the left
+// one where that moves it right.
+DotPattern movedToUpperRight(const DotPattern& dots)
+{
+    constexpr int last = DotPattern::Size - 1;
+    int left = last, right = 0, top = last, bottom = 0;
+    for (int col = 0; col < DotPattern::Size; ++col) {
+        for (int row = 0; row < DotPattern::Size; ++row) {
+            if (!dots.lit(col, row))
+                continue;
+            left = std::min(left, col);
+            right = std::max(right, col);
+            top = std::min(top, row);
+            bottom = std::max(bottom, row);
+        }
+    }
+    if (dots.isEmpty())
+        return dots;
+    const int dx = std::max(0, (last - left) - right);
+    const int dy = (last - bottom) - top;
+    DotPattern moved;
+    for (int col = left; col <= right; ++col)
+        for (int row = top; row <= bottom; ++row)
+            if (dots.lit(col, row))
+                moved.light(col + dx, row + dy);
+    return moved;
+}
+
 bool isLeadByte(unsigned char b)
 {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
@@ -42,7 +88,7 @@ DotGlyph::DotGlyph(QStringList bitmapFolders)
     picture3_.fill(Qt::white);
 }
 
-DotGlyph::Drawing DotGlyph::classify(const QString& cellText, std::int16_t fontMode)
+DotGlyph::Drawing DotGlyph::classify(const QString& cellText, std::int16_t fontMode, bool verticalForms)
 {
     // A byte pair that is not a whole character decodes to U+FFFD; the dot board has
     // no shape for it, so only the rest of the cell is drawn.
@@ -50,14 +96,18 @@ DotGlyph::Drawing DotGlyph::classify(const QString& cellText, std::int16_t fontM
     text.remove(QChar(QChar::ReplacementCharacter));
 
     if (text == QStringLiteral("ー"))
-        return {QStringLiteral("丨"), {0, 0}, false};
+        return {QStringLiteral("丨"), {0, 0}};
     if (text == QStringLiteral("申") || text == QStringLiteral("山"))
-        return {text, {fontMode == 0 ? 1 : 0, 0}, false};
+        return {text, {fontMode == 0 ? 1 : 0, 0}};
+    if (verticalForms && turnedTexts().contains(text))
+        return {text, {0, 0}, Turn::QuarterTurn};
+    if (verticalForms && isCornerCharacter(text))
+        return {text, {0, 0}, Turn::None, true};
     if (transposedTexts().contains(text))
-        return {text, {0, 0}, true};
+        return {text, {0, 0}, Turn::Transposed};
     if (text == QStringLiteral("。") || text == QStringLiteral("、"))
-        return {text, {10, -10}, false};
-    return {text, {0, 0}, false};
+        return {text, {10, -10}};
+    return {text, {0, 0}};
 }
 
 std::int16_t DotGlyph::characterCode(const QString& text)
@@ -91,10 +141,10 @@ QString DotGlyph::faceFor(std::int16_t fontMode, std::int16_t code)
     }
 }
 
-DotPattern DotGlyph::render(const QString& cellText, std::int16_t fontMode, bool bold)
+DotPattern DotGlyph::render(const QString& cellText, std::int16_t fontMode, bool bold, bool verticalForms)
 {
     picture3_.fill(Qt::white);
-    const Drawing drawing = classify(cellText, fontMode);
+    const Drawing drawing = classify(cellText, fontMode, verticalForms);
     if (drawing.text.isEmpty())
         return {};
     const QString face = faceFor(fontMode, characterCode(drawing.text));
@@ -102,20 +152,29 @@ DotPattern DotGlyph::render(const QString& cellText, std::int16_t fontMode, bool
     // faces otherwise.
     if (!bitmaps_.draw(picture3_, drawing.text, drawing.position, face, bold))
         outlines_.draw(picture3_, drawing.text, drawing.position, face, bold);
-    return sample(drawing.transposed);
+    const DotPattern dots = sample(drawing.turn);
+    return drawing.toUpperRight ? movedToUpperRight(dots) : dots;
 }
 
-DotPattern DotGlyph::sample(bool transposed) const
+DotPattern DotGlyph::sample(Turn turn) const
 {
+    constexpr int last = DotPattern::Size - 1;
     DotPattern dots;
     for (int col = 0; col < DotPattern::Size; ++col) {
         for (int row = 0; row < DotPattern::Size; ++row) {
             if ((picture3_.pixel(col, row) & 0xFFFFFFu) != 0)
                 continue;
-            if (transposed)
-                dots.light(row, col);
-            else
+            switch (turn) {
+            case Turn::None:
                 dots.light(col, row);
+                break;
+            case Turn::Transposed:
+                dots.light(row, col);
+                break;
+            case Turn::QuarterTurn:
+                dots.light(last - row, col);
+                break;
+            }
         }
     }
     return dots;

@@ -35,19 +35,28 @@ public:
     // Canvas pixels between two neighbouring dots.
     static constexpr int DotPitch = 2;
 
+    // What is done to the sampled pattern: nothing, a mirror at its main diagonal, or
+    // a quarter turn clockwise.
+    enum class Turn { None, Transposed, QuarterTurn };
+
     // How a cell text is actually drawn: the text, its top-left position in the work
-    // area, and whether the sampled pattern is mirrored at its main diagonal.
+    // area, the turn of the sampled pattern, and whether its ink then moves from the
+    // lower-left corner to the upper-right one, where vertical text sets small kana
+    // and the stops.
     struct Drawing {
         QString text;
         QPoint position;
-        bool transposed = false;
+        Turn turn = Turn::None;
+        bool toUpperRight = false;
     };
 
     // bitmapFolders: where the bitmap faces are looked for; without them every cell
     // is drawn from the outline faces.
     explicit DotGlyph(QStringList bitmapFolders = BitmapFaces::installedFolders());
 
-    static Drawing classify(const QString& cellText, std::int16_t fontMode);
+    // verticalForms: the brackets 「」『』 turned instead of mirrored, and small kana
+    // and the stops set as vertical text sets them.
+    static Drawing classify(const QString& cellText, std::int16_t fontMode, bool verticalForms = false);
     // The code-page-932 code of the first character as a signed 16-bit value: a single
     // byte gives 0..255, a double-byte character lead * 256 + trail - 65536.
     static std::int16_t characterCode(const QString& text);
@@ -55,7 +64,7 @@ public:
     static QString faceFor(std::int16_t fontMode, std::int16_t code);
 
     // Renders the cell into the work area and samples it.
-    DotPattern render(const QString& cellText, std::int16_t fontMode, bool bold);
+    DotPattern render(const QString& cellText, std::int16_t fontMode, bool bold, bool verticalForms = false);
     // The work area as left by the last render (white with black text).
     const QImage& workArea() const { return picture3_; }
 
@@ -64,7 +73,7 @@ public:
     static void paint(QImage& canvas, int x, int y, const DotPattern& dots, OleColor foreColor);
 
 private:
-    DotPattern sample(bool transposed) const;
+    DotPattern sample(Turn turn) const;
 
     BitmapFaces bitmaps_;
     OutlineFaces outlines_;

@@ -213,6 +213,67 @@ private slots:
                 QCOMPARE(dots.lit(col, row), drawn.lit(row, col));
     }
 
+    // With vertical forms the corner brackets are turned a quarter clockwise, so that
+    // 「 becomes ﹁; without them they stay mirrored at the diagonal.
+    void bracketsTurnedForVerticalText_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const char* text : {"「", "」", "『", "』"})
+            QTest::newRow(text) << QString::fromUtf8(text);
+    }
+    void bracketsTurnedForVerticalText()
+    {
+        QFETCH(QString, text);
+        DotGlyph glyph;
+        const DotPattern dots = glyph.render(text, 0, false, true);
+        const DotPattern drawn = workAreaDots(glyph);
+        QVERIFY(!dots.isEmpty());
+        for (int col = 0; col < DotPattern::Size; ++col)
+            for (int row = 0; row < DotPattern::Size; ++row)
+                QCOMPARE(dots.lit(DotPattern::Size - 1 - row, col), drawn.lit(col, row));
+        QVERIFY(dots != glyph.render(text, 0, false));
+    }
+
+    // Small kana and the stops keep their shape and their distance from the cell's
+    // edges, taken from the top instead of the bottom, and from the right instead of
+    // the left unless they are right of the middle already.
+    void cornerCharactersForVerticalText_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const char* text : {"ャ", "ュ", "ョ", "ッ", "ァ", "ぃ", "ゃ", "っ", "、", "。"})
+            QTest::newRow(text) << QString::fromUtf8(text);
+    }
+    void cornerCharactersForVerticalText()
+    {
+        QFETCH(QString, text);
+        DotGlyph glyph;
+        const DotPattern vertical = glyph.render(text, 0, false, true);
+        const DotPattern drawn = workAreaDots(glyph);
+        const Box from = boundingBox(drawn);
+        const Box to = boundingBox(vertical);
+        QVERIFY(from.width() > 0);
+        QCOMPARE(to.width(), from.width());
+        QCOMPARE(to.height(), from.height());
+        QCOMPARE(DotPattern::Size - 1 - to.right, std::min(from.left, DotPattern::Size - 1 - from.right));
+        QCOMPARE(to.top, DotPattern::Size - 1 - from.bottom);
+        QCOMPARE(vertical.count(), drawn.count());
+        QVERIFY2(to.top + to.bottom <= from.top + from.bottom, "no lower");
+    }
+
+    // Vertical forms change only their own characters.
+    void otherCharactersKeepTheirForm_data()
+    {
+        QTest::addColumn<QString>("text");
+        for (const char* text : {"駅", "（", "→", "ー", "ヤ", "や", "AB"})
+            QTest::newRow(text) << QString::fromUtf8(text);
+    }
+    void otherCharactersKeepTheirForm()
+    {
+        QFETCH(QString, text);
+        DotGlyph glyph;
+        QCOMPARE(glyph.render(text, 0, false, true), glyph.render(text, 0, false));
+    }
+
     void equalsBecomesTwoBars()
     {
         DotGlyph glyph;
