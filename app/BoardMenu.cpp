@@ -1,6 +1,7 @@
 #include "app/BoardMenu.h"
 
 #include "app/BoardView.h"
+#include "app/ZoomFit.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -29,6 +30,7 @@ void BoardMenu::build()
     m_menu = new QMenu;
     m_menu->setObjectName(QStringLiteral("BoardMenu"));
     QMenu* zoom = m_menu->addMenu(QStringLiteral("表示倍率"));
+    zoom->setToolTipsVisible(true);
     auto* zooms = new QActionGroup(zoom);
     for (int n = 1; n <= 4; ++n) {
         QAction* action = zoom->addAction(QStringLiteral("%1倍").arg(n));
@@ -45,11 +47,15 @@ void BoardMenu::build()
     m_alwaysOnTop->setCheckable(true);
     connect(m_alwaysOnTop, &QAction::triggered, &m_view, &BoardView::setAlwaysOnTop);
     m_menu->addSeparator();
-    QAction* led = m_menu->addAction(QStringLiteral("LED風の配色にする"));
-    connect(led, &QAction::triggered, &m_view, &BoardView::applyLedLook);
+    m_ledLook = m_menu->addAction(QStringLiteral("LED風の配色にする"));
+    m_ledLook->setCheckable(true);
+    connect(m_ledLook, &QAction::triggered, &m_view, &BoardView::setLedLook);
     m_brightLitPanel = m_menu->addAction(QStringLiteral("点灯時は盤面を明るくする"));
     m_brightLitPanel->setCheckable(true);
     connect(m_brightLitPanel, &QAction::triggered, &m_view, &BoardView::setBrightLitPanel);
+    m_verticalForms = m_menu->addAction(QStringLiteral("縦書き用の字形にする"));
+    m_verticalForms->setCheckable(true);
+    connect(m_verticalForms, &QAction::triggered, &m_view, &BoardView::setVerticalForms);
     m_menu->addSeparator();
     QAction* console = m_menu->addAction(QStringLiteral("集中操作盤を表示"));
     connect(console, &QAction::triggered, &m_view, &BoardView::showConsole);
@@ -82,8 +88,16 @@ QAction* BoardMenu::addCommand(const QString& text, std::function<void()> run)
 
 void BoardMenu::showStates()
 {
+    const int fits = m_view.largestFittingZoom();
+    for (int n = 1; n <= int(m_zoom.size()); ++n) {
+        QAction* action = m_zoom[std::size_t(n - 1)];
+        action->setEnabled(n <= fits);
+        action->setToolTip(n <= fits ? QString() : ZoomFit::tooLarge(n, m_board.screen()));
+    }
     m_zoom[std::size_t(m_view.zoom() - 1)]->setChecked(true);
     m_fullScreen->setChecked(m_view.fullScreen());
     m_alwaysOnTop->setChecked(m_view.alwaysOnTop());
     m_brightLitPanel->setChecked(m_view.brightLitPanel());
+    m_ledLook->setChecked(m_view.ledLook());
+    m_verticalForms->setChecked(m_view.verticalForms());
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The board's context menu (right button) and its keys: zoom, full screen, always on
-// top, the LED look, the brighter lit panel, and the console. Further commands are
-// added with addCommand.
+// The board's context menu (right button) and its keys: zoom (the zooms that do not
+// fit the board's screen greyed out), full screen, always on top, the LED look, the
+// brighter lit panel, vertical forms, and the console. Further commands are added with
+// addCommand.
 #include <QObject>
 #include <array>
 #include <functional>
@@ -33,4 +34,6 @@ private:
     QAction* m_fullScreen = nullptr;
     QAction* m_alwaysOnTop = nullptr;
     QAction* m_brightLitPanel = nullptr;
+    QAction* m_ledLook = nullptr;
+    QAction* m_verticalForms = nullptr;
 };

@@ -1,43 +1,49 @@
 #include "app/BoardView.h"
 
+#include "app/LedLook.h"
+#include "app/ZoomFit.h"
 #include "options/frmOption.h"
 #include "panel/Form1.h"
 #include "route/frmCtl.h"
+#include "stopname/ChimeiCtl_A.h"
 
-namespace {
-
-constexpr OleColor LedBlack = RGB(0, 0, 0);
-constexpr OleColor LedUnlit = RGB(42, 28, 10);
-constexpr OleColor LedAmber = RGB(255, 168, 0);
-constexpr OleColor LedWhite = RGB(255, 255, 255);
-
-} // namespace
+#include <algorithm>
 
 BoardView::BoardView(Form1& board, frmOption& options, frmCtl& console, const QString& viewFile)
     : m_board(board), m_options(options), m_console(console), m_file(viewFile)
 {
 }
 
-void BoardView::start(std::optional<int> zoomForRun, bool fullScreenForRun)
+QString BoardView::start(std::optional<int> zoomForRun, bool fullScreenForRun)
 {
     m_kept = ViewSettings::load(m_file);
-    m_board.setZoom(zoomForRun.value_or(m_kept.zoom));
+    const int fits = largestFittingZoom();
+    m_board.setZoom(std::min(zoomForRun.value_or(m_kept.zoom), fits));
     m_alwaysOnTop = m_kept.alwaysOnTop;
     if (m_alwaysOnTop)
         applyAlwaysOnTop();
     m_brightLitPanel = m_kept.brightLitPanel;
-    if (m_brightLitPanel)
-        applyLitPictures();
+    if (m_brightLitPanel || m_kept.ledLook)
+        applyBuiltInPictures();
+    if (m_kept.verticalForms)
+        m_board.ChimeiCtl->setVerticalForms(true);
     if (fullScreenForRun || m_kept.fullScreen)
         m_board.setFullScreen(true);
     emit changed();
+    return zoomForRun && *zoomForRun > fits ? ZoomFit::takenInstead(*zoomForRun, fits) : QString();
 }
 
-void BoardView::setZoom(int zoom)
+int BoardView::setZoom(int zoom)
 {
-    m_board.setZoom(zoom);
+    m_board.setZoom(std::min(zoom, largestFittingZoom()));
     m_kept.zoom = m_board.zoom();
     save();
+    return m_board.zoom();
+}
+
+int BoardView::largestFittingZoom() const
+{
+    return ZoomFit::largest(m_board.screen());
 }
 
 int BoardView::zoom() const
@@ -96,7 +102,7 @@ void BoardView::applyAlwaysOnTop()
 void BoardView::setBrightLitPanel(bool on)
 {
     m_brightLitPanel = on;
-    applyLitPictures();
+    applyBuiltInPictures();
     m_kept.brightLitPanel = on;
     save();
 }
@@ -106,26 +112,70 @@ bool BoardView::brightLitPanel() const
     return m_brightLitPanel;
 }
 
-void BoardView::applyLitPictures()
+// The built-in pictures for the three backlight states: the light or the dark plate,
+// each state's own lit picture with the brighter lit panel, else the unlit one.
+void BoardView::applyBuiltInPictures()
 {
-    for (int state = 1; state <= 2; ++state) {
-        const QImage lit = m_brightLitPanel ? QImage(Form1::builtInLitPanelPath(state)) : QImage();
-        m_board.imgRes[std::size_t(state)] = lit.isNull() ? m_board.imgRes[0] : lit;
+    for (int state = 0; state <= 2; ++state) {
+        const QImage picture(builtInPicturePath(state));
+        if (!picture.isNull())
+            m_board.imgRes[std::size_t(state)] = picture;
     }
     const int backlight = m_console.BacklightIndex();
     if (backlight >= 0)
         m_console.Option4_Click(backlight);
 }
 
-void BoardView::applyLedLook()
+QString BoardView::builtInPicturePath(int state) const
 {
+    const int lit = m_brightLitPanel ? state : 0;
+    if (m_kept.ledLook)
+        return Form1::builtInDarkPanelPath(lit);
+    return lit == 0 ? Form1::builtInPanelPath() : Form1::builtInLitPanelPath(lit);
+}
+
+void BoardView::setLedLook(bool on)
+{
+    if (on == m_kept.ledLook)
+        return;
     OptionSettings& settings = m_options.settings();
-    settings.Command8 = {LedBlack, LedUnlit, LedAmber};
-    settings.Command9 = {LedBlack, LedAmber};
-    settings.Command5 = {LedWhite, LedWhite, LedWhite};
-    m_options.loadSettings(); // the dialog shows them
+    if (on) {
+        m_kept.coloursBeforeLedLook = LedLook::colours(settings);
+        LedLook::apply(settings);
+    } else {
+        LedLook::setColours(settings, m_kept.coloursBeforeLedLook);
+        m_kept.coloursBeforeLedLook.clear();
+    }
+    m_kept.ledLook = on;
+    applyBuiltInPictures();
+    applyColours();
+    save();
+}
+
+bool BoardView::ledLook() const
+{
+    return m_kept.ledLook;
+}
+
+// The colour settings shown by the dialog and applied as its "OK" does.
+void BoardView::applyColours()
+{
+    m_options.loadSettings();
     m_options.SetProp();
     m_console.RedrawChimei();
+}
+
+void BoardView::setVerticalForms(bool on)
+{
+    m_board.ChimeiCtl->setVerticalForms(on);
+    m_console.RedrawChimei();
+    m_kept.verticalForms = on;
+    save();
+}
+
+bool BoardView::verticalForms() const
+{
+    return m_kept.verticalForms;
 }
 
 void BoardView::showConsole()

@@ -1,6 +1,6 @@
 #pragma once
 // The board's view operations in one place: zoom, full screen, always on top, the
-// LED look and the brighter lit panel, for the board's context menu, its keys and
+// LED look, the brighter lit panel and vertical forms, for the board's context menu, its keys and
 // commands from outside. View choices made here are kept in the view file; the
 // command line's choices last only for the run.
 #include "app/ViewSettings.h"
@@ -18,11 +18,17 @@ class BoardView : public QObject {
 public:
     BoardView(Form1& board, frmOption& options, frmCtl& console, const QString& viewFile);
 
-    // The view file's choices, then those of the command line for this run only.
-    void start(std::optional<int> zoomForRun, bool fullScreenForRun);
+    // The view file's choices, then those of the command line for this run only. A
+    // zoom that does not fit the screen becomes the largest that does; for the
+    // command line's the returned text says so (empty otherwise).
+    QString start(std::optional<int> zoomForRun, bool fullScreenForRun);
 
-    void setZoom(int zoom);        // 1..4
+    // zoom (1..4), or the largest that fits the board's screen when it does not; the
+    // zoom taken.
+    int setZoom(int zoom);
     int zoom() const;
+    // The largest zoom that fits the screen the board is on.
+    int largestFittingZoom() const;
     void zoomIn();
     void zoomOut();
     void setFullScreen(bool on);
@@ -33,10 +39,15 @@ public:
     void setBrightLitPanel(bool on);
     bool brightLitPanel() const;
 
-    // Black cells with a dim unlit pattern and amber segments, a black strip with
-    // amber dots and white ticket numbers: the colour settings set and applied as the
-    // options dialog's "OK" does, so that they are kept in the settings file.
-    void applyLedLook();
+    // On: the LED look's colours (LedLook) set and applied as the options dialog's
+    // "OK" does, so that they are kept in the settings file, and the dark built-in
+    // panel; the colours they replace are kept in the view file. Off: those colours
+    // set back, and the light panel.
+    void setLedLook(bool on);
+    bool ledLook() const;
+    // The strip's brackets, small kana and stops in the forms of vertical text.
+    void setVerticalForms(bool on);
+    bool verticalForms() const;
 
     // The console un-minimised and brought to the front.
     void showConsole();
@@ -46,7 +57,9 @@ signals:
 
 private:
     void applyAlwaysOnTop();
-    void applyLitPictures();
+    void applyBuiltInPictures();
+    QString builtInPicturePath(int state) const;
+    void applyColours();
     void save();
 
     Form1& m_board;

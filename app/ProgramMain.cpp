@@ -51,7 +51,7 @@ int run(int argc, char** argv)
     });
     BoardView& view = program.view();
     RemoteChannel channel(program.console(), program.board(),
-                          ViewCommands{[&view](int n) { view.setZoom(n); }, [&view](bool on) { view.setFullScreen(on); }});
+                          ViewCommands{[&view](int n) { return view.setZoom(n); }, [&view](bool on) { view.setFullScreen(on); }});
     // Without the channel the board still runs; only --send cannot reach it.
     if (!channel.open(SingleInstance::socketPath()))
         QTextStream(stderr) << ProgramInfo::programName() << ": " << QStringLiteral("コマンドの受け口を開けません: ")

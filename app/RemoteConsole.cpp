@@ -1,5 +1,7 @@
 #include "app/RemoteConsole.h"
 
+#include "app/ZoomFit.h"
+
 #include "panel/Form1.h"
 #include "route/ConsoleButton.h"
 #include "route/DataIo.h"
@@ -128,11 +130,13 @@ void RemoteConsole::runView(const RemoteCommand& command, const Respond& respond
         respond({false, QStringLiteral("この操作には対応していません。")});
         return;
     }
-    if (zoom)
-        m_views.setZoom(command.number);
-    else
+    if (!zoom) {
         m_views.setFullScreen(command.on);
-    respond({true, {}});
+        respond({true, {}});
+        return;
+    }
+    const int taken = m_views.setZoom(command.number);
+    respond({true, taken == command.number ? QString() : ZoomFit::takenInstead(command.number, taken)});
 }
 
 void RemoteConsole::replyWhenDone(const Respond& respond)

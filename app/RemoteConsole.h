@@ -12,9 +12,10 @@ class Form1;
 class frmCtl;
 class QAbstractButton;
 
-// The board's view commands, filled in by whoever owns the view.
+// The board's view commands, filled in by whoever owns the view. setZoom returns the
+// zoom taken, smaller than asked where that does not fit the screen.
 struct ViewCommands {
-    std::function<void(int)> setZoom;
+    std::function<int(int)> setZoom;
     std::function<void(bool)> setFullScreen;
 };
 

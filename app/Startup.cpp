@@ -14,6 +14,7 @@
 #include "route/frmCtl.h"
 #include "stopname/ChimeiCtl_A.h"
 
+#include <QTextStream>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -45,7 +46,8 @@ Startup::Startup(const QString& settingsFile, const CommandLine& commandLine, co
     m_view = std::make_unique<BoardView>(*m_board, *m_options, *m_console, viewFile);
     m_boardMenu = std::make_unique<BoardMenu>(*m_view, *m_board);
     m_boardMenu->addCommand(QStringLiteral("運賃データを編集..."), [this] { editRouteOnBoard(); });
-    m_view->start(commandLine.zoom, commandLine.fullScreen);
+    if (const QString note = m_view->start(commandLine.zoom, commandLine.fullScreen); !note.isEmpty())
+        QTextStream(stderr) << ProgramInfo::programName() << ": " << note << Qt::endl;
     // A place saved on a screen that is gone, or dragged off, would bring a window
     // back out of sight (the board at its zoom).
     WindowPlace::bringOntoScreen(*m_board);

@@ -11,6 +11,10 @@ const QString ZoomKey = QStringLiteral("Board/Zoom");
 const QString FullScreenKey = QStringLiteral("Board/FullScreen");
 const QString AlwaysOnTopKey = QStringLiteral("Board/AlwaysOnTop");
 const QString BrightLitPanelKey = QStringLiteral("Board/BrightLitPanel");
+const QString LedLookKey = QStringLiteral("Board/LedLook");
+const QString VerticalFormsKey = QStringLiteral("Board/VerticalForms");
+const QString ColoursBeforeLedLookKey = QStringLiteral("Board/ColoursBeforeLedLook");
+constexpr qsizetype LedLookColours = 8;
 
 int readZoom(const QSettings& file, int fallback)
 {
@@ -31,6 +35,29 @@ bool readSwitch(const QSettings& file, const QString& key, bool fallback)
     return fallback;
 }
 
+// Eight colours 0..0xFFFFFF separated by commas; anything else reads as none.
+QList<OleColor> readColours(const QSettings& file)
+{
+    const QStringList words = file.value(ColoursBeforeLedLookKey).toString().split(QLatin1Char(','));
+    QList<OleColor> colours;
+    for (const QString& word : words) {
+        bool ok = false;
+        const uint value = word.trimmed().toUInt(&ok);
+        if (!ok || value > 0xFFFFFFu)
+            return {};
+        colours.append(OleColor(value));
+    }
+    return colours.size() == LedLookColours ? colours : QList<OleColor>();
+}
+
+QString writtenColours(const QList<OleColor>& colours)
+{
+    QStringList words;
+    for (OleColor colour : colours)
+        words << QString::number(colour);
+    return words.join(QLatin1Char(','));
+}
+
 } // namespace
 
 QString ViewSettings::defaultFilePath()
@@ -46,6 +73,9 @@ ViewSettings ViewSettings::load(const QString& path)
     view.fullScreen = readSwitch(file, FullScreenKey, view.fullScreen);
     view.alwaysOnTop = readSwitch(file, AlwaysOnTopKey, view.alwaysOnTop);
     view.brightLitPanel = readSwitch(file, BrightLitPanelKey, view.brightLitPanel);
+    view.ledLook = readSwitch(file, LedLookKey, view.ledLook);
+    view.verticalForms = readSwitch(file, VerticalFormsKey, view.verticalForms);
+    view.coloursBeforeLedLook = readColours(file);
     return view;
 }
 
@@ -56,6 +86,9 @@ bool ViewSettings::save(const QString& path) const
     file.setValue(FullScreenKey, fullScreen);
     file.setValue(AlwaysOnTopKey, alwaysOnTop);
     file.setValue(BrightLitPanelKey, brightLitPanel);
+    file.setValue(LedLookKey, ledLook);
+    file.setValue(VerticalFormsKey, verticalForms);
+    file.setValue(ColoursBeforeLedLookKey, writtenColours(coloursBeforeLedLook));
     file.sync();
     return file.status() == QSettings::NoError;
 }

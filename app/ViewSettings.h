@@ -1,7 +1,10 @@
 #pragma once
-// How the board is shown (zoom, full screen, always on top, the brighter lit panel),
-// kept in a file of its own beside the settings file; the settings file itself does
-// not change.
+// How the board is shown (zoom, full screen, always on top, the brighter lit panel,
+// the LED look, vertical forms), kept in a file of its own beside the settings file;
+// the settings file itself does not change.
+#include "base/Colors.h"
+
+#include <QList>
 #include <QString>
 
 struct ViewSettings {
@@ -9,6 +12,11 @@ struct ViewSettings {
     bool fullScreen = false;
     bool alwaysOnTop = false;
     bool brightLitPanel = false; // the built-in panel brighter while the backlight is on
+    bool ledLook = false;        // the LED look's colours and the dark built-in panel
+    bool verticalForms = false;  // the strip's characters in the forms of vertical text
+    // The colour settings before the LED look was turned on (LedLook::colours), set
+    // back when it is turned off; empty when there are none.
+    QList<OleColor> coloursBeforeLedLook;
 
     bool operator==(const ViewSettings&) const = default;
 

@@ -113,6 +113,12 @@ QString Form1::builtInLitPanelPath(int state)
     return ProgramInfo::dataDir() + QStringLiteral("/panel/BuiltInPanelON%1.gif").arg(state);
 }
 
+QString Form1::builtInDarkPanelPath(int state)
+{
+    return ProgramInfo::dataDir() + (state == 0 ? QStringLiteral("/panel/BuiltInPanelDark.gif")
+                                                : QStringLiteral("/panel/BuiltInPanelDarkON%1.gif").arg(state));
+}
+
 void Form1::createFareCells()
 {
     for (int k = 0; k <= 40; ++k) {

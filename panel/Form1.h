@@ -67,6 +67,8 @@ public:
     static QString builtInPanelPath();
     // The built-in picture lit from behind for backlight ON1 (1) or ON2 (2).
     static QString builtInLitPanelPath(int state);
+    // The dark plate of the LED look, unlit (0) or lit for ON1 (1) or ON2 (2).
+    static QString builtInDarkPanelPath(int state);
     // The colour beyond a picture smaller than the window.
     static constexpr OleColor BeyondPictureColor = RGB(192, 192, 192);
 

@@ -1,12 +1,15 @@
 #!/usr/bin/python3
-"""Draws the built-in board pictures (run by hand; the output is committed):
-data/panel/BuiltInPanel.gif, and BuiltInPanelON1.gif and BuiltInPanelON2.gif, the
-same face lit from behind for the two backlight levels.
+"""Draws the built-in board pictures (run by hand; the output is committed) into
+data/panel: BuiltInPanel.gif, the light plate, and BuiltInPanelDark.gif, the dark plate
+of the LED look, each with ON1 and ON2 versions lit from behind for the two backlight
+levels (BuiltInPanelON1.gif, BuiltInPanelDarkON2.gif, ...). The drawing is in board
+pixels on a canvas of any whole scale, so that a picture drawn at a zoom is as crisp
+as the digits there.
 
-A 596 x 244, 256-colour picture of the printed front plate of the fare board: a light
-grey bevelled frame around a white plate, the dark window behind the stop-name strip,
-the printed words 整理券, 運, 賃 and まで, and the grey windows of the forty fare cells
-(which the cells cover exactly), with the ticket-number rows between them.
+A 596 x 244, 256-colour picture of the printed front plate of the fare board: a
+bevelled frame around the plate, the dark window behind the stop-name strip, the
+printed words 整理券, 運, 賃 and まで, and the windows of the forty fare cells (which the
+cells cover exactly), with the ticket-number rows between them.
 
 Usage: tools/make_panel.py [output folder]
 """
@@ -19,7 +22,7 @@ WIDTH, HEIGHT = 596, 244
 GOTHIC = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf"
 PGOTHIC = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"
 
-FACE = {
+LIGHT = {
     "FRAME": (206, 206, 204),
     "FRAME_LIGHT": (236, 236, 234),
     "FRAME_SHADOW": (160, 160, 158),
@@ -30,12 +33,30 @@ FACE = {
     "STRIP_EDGE": (36, 36, 38),
     "WINDOW": (128, 128, 128),
     "WINDOW_EDGE": (104, 104, 104),
+    "INK": (28, 28, 30),
 }
-INK = (28, 28, 30)
+# The LED look: a black plate in a dark frame, printed in white.
+DARK = {
+    "FRAME": (64, 64, 66),
+    "FRAME_LIGHT": (96, 96, 98),
+    "FRAME_SHADOW": (34, 34, 36),
+    "FRAME_EDGE": (20, 20, 22),
+    "PLATE": (14, 14, 16),
+    "PLATE_EDGE": (44, 44, 46),
+    "STRIP": (6, 6, 8),
+    "STRIP_EDGE": (52, 52, 54),
+    "WINDOW": (24, 24, 24),
+    "WINDOW_EDGE": (40, 40, 40),
+    "INK": (200, 200, 196),
+}
 
-# How far each picture's face is lifted towards white (the printed ink stays dark):
-# none for the unlit picture, more for each backlight level.
-PICTURES = [("BuiltInPanel.gif", 0.0), ("BuiltInPanelON1.gif", 0.3), ("BuiltInPanelON2.gif", 0.55)]
+# How far each picture's colours are lifted towards white, for the face and for the
+# printing: none for the unlit picture, more for each backlight level, so that a lit
+# plate and its printing look lit from behind.
+PICTURES = [
+    ("BuiltInPanel", LIGHT, 0.0, 0.0), ("BuiltInPanelON1", LIGHT, 0.3, 0.06), ("BuiltInPanelON2", LIGHT, 0.55, 0.12),
+    ("BuiltInPanelDark", DARK, 0.0, 0.0), ("BuiltInPanelDarkON1", DARK, 0.08, 0.55), ("BuiltInPanelDarkON2", DARK, 0.16, 1.0),
+]
 
 # Inclusive pixel ranges of the fare-cell windows and of the strip's window. Each
 # window lies inside its 52 x 20 cell (from one pixel right of the cell's left edge
@@ -50,65 +71,86 @@ STRIP_BOX = (32, 27, 66, 219)
 PLATE_BOX = (7, 7, WIDTH - 8, HEIGHT - 8)
 
 
-def bevel(draw, box, light, shadow, width):
+class Canvas:
+    """Drawing in board pixels onto a picture of scale device pixels each."""
+
+    def __init__(self, scale):
+        self.scale = scale
+        self.image = Image.new("RGB", (WIDTH * scale, HEIGHT * scale))
+        self.draw = ImageDraw.Draw(self.image)
+
+    def fill(self, box, colour):
+        """The board pixels x0..x1, y0..y1 (inclusive) in one colour."""
+        x0, y0, x1, y1 = box
+        s = self.scale
+        self.draw.rectangle([x0 * s, y0 * s, (x1 + 1) * s - 1, (y1 + 1) * s - 1], fill=colour)
+
+    def outline(self, box, colour):
+        x0, y0, x1, y1 = box
+        self.fill((x0, y0, x1, y0), colour)
+        self.fill((x0, y1, x1, y1), colour)
+        self.fill((x0, y0, x0, y1), colour)
+        self.fill((x1, y0, x1, y1), colour)
+
+    def text(self, text, face, size, centre_x, top, colour):
+        """text of the face at size board pixels, centred on centre_x, its ink from top."""
+        s = self.scale
+        font = ImageFont.truetype(face, size * s)
+        box = self.draw.textbbox((0, 0), text, font=font)
+        width = box[2] - box[0]
+        self.draw.text((centre_x * s - width / 2 - box[0], top * s - box[1]), text, font=font, fill=colour)
+
+
+def bevel(canvas, box, light, shadow, width):
     """A raised edge: light along the top and left, shadow along the bottom and right."""
     x0, y0, x1, y1 = box
     for i in range(width):
-        draw.line([(x0 + i, y1 - i), (x0 + i, y0 + i), (x1 - i, y0 + i)], fill=light)
-        draw.line([(x0 + i + 1, y1 - i), (x1 - i, y1 - i), (x1 - i, y0 + i + 1)], fill=shadow)
+        canvas.fill((x0 + i, y0 + i, x0 + i, y1 - i), light)
+        canvas.fill((x0 + i, y0 + i, x1 - i, y0 + i), light)
+        canvas.fill((x0 + i + 1, y1 - i, x1 - i, y1 - i), shadow)
+        canvas.fill((x1 - i, y0 + i + 1, x1 - i, y1 - i), shadow)
 
 
-def lifted(lift):
-    """The face colours lifted towards white by the fraction lift."""
-    return {name: tuple(round(v + (255 - v) * lift) for v in colour) for name, colour in FACE.items()}
+def lifted(colours, face_lift, ink_lift):
+    """The colours lifted towards white, the face by face_lift and the ink by ink_lift."""
+    def lift(colour, by):
+        return tuple(round(v + (255 - v) * by) for v in colour)
+    return {name: lift(colour, ink_lift if name == "INK" else face_lift) for name, colour in colours.items()}
 
 
-def draw_frame(draw, c):
-    FRAME, FRAME_LIGHT, FRAME_SHADOW = c["FRAME"], c["FRAME_LIGHT"], c["FRAME_SHADOW"]
-    FRAME_EDGE, PLATE, PLATE_EDGE = c["FRAME_EDGE"], c["PLATE"], c["PLATE_EDGE"]
-    draw.rectangle([0, 0, WIDTH - 1, HEIGHT - 1], fill=FRAME)
-    draw.rectangle([0, 0, WIDTH - 1, HEIGHT - 1], outline=FRAME_EDGE)
-    bevel(draw, (1, 1, WIDTH - 2, HEIGHT - 2), FRAME_LIGHT, FRAME_SHADOW, 2)
+def draw_frame(canvas, c):
+    canvas.fill((0, 0, WIDTH - 1, HEIGHT - 1), c["FRAME"])
+    canvas.outline((0, 0, WIDTH - 1, HEIGHT - 1), c["FRAME_EDGE"])
+    bevel(canvas, (1, 1, WIDTH - 2, HEIGHT - 2), c["FRAME_LIGHT"], c["FRAME_SHADOW"], 2)
     # The plate sits a little lower than the frame: shadow above and left, light below.
     x0, y0, x1, y1 = PLATE_BOX
-    bevel(draw, (x0 - 2, y0 - 2, x1 + 2, y1 + 2), FRAME_SHADOW, FRAME_LIGHT, 1)
-    draw.rectangle([x0 - 1, y0 - 1, x1 + 1, y1 + 1], outline=PLATE_EDGE)
-    draw.rectangle(PLATE_BOX, fill=PLATE)
+    bevel(canvas, (x0 - 2, y0 - 2, x1 + 2, y1 + 2), c["FRAME_SHADOW"], c["FRAME_LIGHT"], 1)
+    canvas.outline((x0 - 1, y0 - 1, x1 + 1, y1 + 1), c["PLATE_EDGE"])
+    canvas.fill(PLATE_BOX, c["PLATE"])
 
 
-def draw_windows(draw, c):
-    x0, y0, x1, y1 = STRIP_BOX
-    draw.rectangle([x0, y0, x1, y1], fill=c["STRIP"])
-    draw.rectangle([x0, y0, x1, y1], outline=c["STRIP_EDGE"])
+def draw_windows(canvas, c):
+    canvas.fill(STRIP_BOX, c["STRIP"])
+    canvas.outline(STRIP_BOX, c["STRIP_EDGE"])
     for (top, bottom), cell_top in zip(WINDOW_Y, CELL_TOP):
         for (left, right), cell_left in zip(WINDOW_X, CELL_LEFT):
-            draw.rectangle([left, top, right, bottom], fill=c["WINDOW"])
+            canvas.fill((left, top, right, bottom), c["WINDOW"])
             # The edge along the window's top and left, kept inside the cell.
             edge_top = max(top - 1, cell_top)
             edge_bottom = min(bottom + 1, cell_top + CELL_H - 1)
             edge_right = min(right + 1, cell_left + CELL_W - 1)
-            draw.line([(left - 1, edge_bottom), (left - 1, edge_top), (edge_right, edge_top)],
-                      fill=c["WINDOW_EDGE"])
+            canvas.fill((left - 1, edge_top, left - 1, edge_bottom), c["WINDOW_EDGE"])
+            canvas.fill((left - 1, edge_top, edge_right, edge_top), c["WINDOW_EDGE"])
 
 
-def centred(draw, text, font, centre_x, top, stroke=0):
-    box = draw.textbbox((0, 0), text, font=font, stroke_width=stroke)
-    width = box[2] - box[0]
-    draw.text((centre_x - width / 2 - box[0], top - box[1]), text, font=font, fill=INK,
-              stroke_width=stroke, stroke_fill=INK)
-
-
-def draw_words(draw):
-    small = ImageFont.truetype(PGOTHIC, 14)
-    large = ImageFont.truetype(GOTHIC, 42)
-    middle = ImageFont.truetype(PGOTHIC, 17)
+def draw_words(canvas, ink):
     column = 98  # centre of the space between the strip and the grid
-    centred(draw, "整理券", small, column, 31)
-    centred(draw, "運", large, column, 66)
-    centred(draw, "賃", large, column, 128)
-    centred(draw, "まで", middle, column, 201)
+    canvas.text("整理券", PGOTHIC, 14, column, 31, ink)
+    canvas.text("運", GOTHIC, 42, column, 66, ink)
+    canvas.text("賃", GOTHIC, 42, column, 128, ink)
+    canvas.text("まで", PGOTHIC, 17, column, 201, ink)
     # A thin printed rule between the words and the grid.
-    draw.line([(column - 22, 54), (column + 22, 54)], fill=INK)
+    canvas.fill((column - 22, 54, column + 22, 54), ink)
 
 
 def to_palette(image):
@@ -128,14 +170,13 @@ def main():
     here = os.path.dirname(os.path.abspath(__file__))
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "data", "panel")
     os.makedirs(folder, exist_ok=True)
-    for name, lift in PICTURES:
-        colours = lifted(lift)
-        image = Image.new("RGB", (WIDTH, HEIGHT))
-        draw = ImageDraw.Draw(image)
-        draw_frame(draw, colours)
-        draw_windows(draw, colours)
-        draw_words(draw)
-        to_palette(image).save(os.path.join(folder, name), format="GIF")
+    for stem, face, face_lift, ink_lift in PICTURES:
+        colours = lifted(face, face_lift, ink_lift)
+        canvas = Canvas(1)
+        draw_frame(canvas, colours)
+        draw_windows(canvas, colours)
+        draw_words(canvas, colours["INK"])
+        to_palette(canvas.image).save(os.path.join(folder, stem + ".gif"), format="GIF")
 
 
 if __name__ == "__main__":

@@ -5,8 +5,10 @@
 #include "app/BoardMenu.h"
 #include "app/BoardView.h"
 #include "app/CommandLine.h"
+#include "app/LedLook.h"
 #include "app/Startup.h"
 #include "app/ViewSettings.h"
+#include "app/ZoomFit.h"
 #include "base/widgets/MessageBox.h"
 #include "options/ColorButton.h"
 #include "options/frmOption.h"
@@ -16,6 +18,7 @@
 #include "stopname/ChimeiCtl_A.h"
 
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -255,6 +258,121 @@ private slots:
         bright->trigger();
         QCOMPARE(board.picture(), unlit);
         QVERIFY(!ViewSettings::load(viewPath()).brightLitPanel);
+    }
+
+    void zoomsThatFit_data()
+    {
+        QTest::addColumn<QSize>("room");
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("4K") << QSize(3840, 2160) << 4;
+        QTest::newRow("1080p") << QSize(1920, 1080) << 3;
+        QTest::newRow("1080p less a panel") << QSize(1920, 1040) << 3;
+        QTest::newRow("SXGA") << QSize(1280, 1024) << 2;
+        QTest::newRow("just zoom 2") << QSize(1192, 488) << 2;
+        QTest::newRow("one short of zoom 2") << QSize(1191, 488) << 1;
+        QTest::newRow("smaller than the board") << QSize(500, 200) << 1;
+        QTest::newRow("none") << QSize() << 1;
+    }
+    void zoomsThatFit()
+    {
+        QFETCH(QSize, room);
+        QFETCH(int, zoom);
+        QCOMPARE(ZoomFit::largestFor(room), zoom);
+    }
+
+    // On a 1080p screen zoom 4 is greyed out with the reason, a request for it takes
+    // zoom 3 and the command line's says so.
+    void zoomBeyondTheScreenTakesTheLargestThatFits()
+    {
+        QScreen* hd = nullptr;
+        for (QScreen* screen : QGuiApplication::screens())
+            if (screen->availableGeometry().size() == QSize(1920, 1080))
+                hd = screen;
+        if (!hd)
+            QSKIP("needs a 1920 x 1080 screen beside the first (ctest app_two_screens)");
+        Startup program(settingsPath(), {}, viewPath());
+        Form1& board = program.board();
+        board.move(hd->geometry().topLeft() + QPoint(10, 10));
+        QTRY_COMPARE(board.screen(), hd);
+        QMenu& menu = program.boardMenu().menu();
+        emit menu.aboutToShow();
+        QAction* four = findAction(menu, QStringLiteral("4倍"));
+        QVERIFY(!four->isEnabled());
+        QVERIFY(four->toolTip().contains(QStringLiteral("1920×1080")));
+        QVERIFY(findAction(menu, QStringLiteral("3倍"))->isEnabled());
+        BoardView& view = program.view();
+        QCOMPARE(view.setZoom(4), 3);
+        QCOMPARE(board.size(), QSize(1788, 732));
+        QCOMPARE(view.start(4, false), ZoomFit::takenInstead(4, 3));
+        QCOMPARE(board.zoom(), 3);
+        QCOMPARE(view.start(2, false), QString());
+        QCOMPARE(board.zoom(), 2);
+    }
+
+    // A toggle: on, the LED look's colours and the dark plate, on which the white ticket
+    // numbers read; off, the colours from before and the light plate; kept for the next
+    // start.
+    void ledLookTurnsOffAgain()
+    {
+        const QImage light(Form1::builtInPanelPath());
+        const QImage dark(Form1::builtInDarkPanelPath(0));
+        QVERIFY(!dark.isNull());
+        QList<OleColor> before;
+        {
+            Startup program(settingsPath(), {}, viewPath());
+            OptionSettings& s = program.settings();
+            s.Command8[0] = RGB(10, 20, 30);
+            s.Command5 = {RGB(1, 2, 3), RGB(4, 5, 6), RGB(7, 8, 9)};
+            before = LedLook::colours(s);
+            Form1& board = program.board();
+            program.console().Option4[1]->click();
+            QAction* led = findAction(program.boardMenu().menu(), QStringLiteral("LED風の配色にする"));
+            led->trigger();
+            QVERIFY(led->isChecked());
+            QCOMPARE(board.picture(), dark);
+            QCOMPARE(s.Command5[1], RGB(255, 255, 255));
+            // The ticket number 3 shows white on the black plate.
+            const QImage shot = board.grab().toImage();
+            const QRect label = board.lblSeiriNum[3]->geometry();
+            int white = 0, black = 0;
+            for (int y = label.top(); y <= label.bottom(); ++y)
+                for (int x = label.left(); x <= label.right(); ++x) {
+                    const int grey = qGray(shot.pixel(x, y));
+                    white += grey > 200;
+                    black += grey < 40;
+                }
+            QVERIFY2(white > 10 && black > white, qPrintable(QStringLiteral("%1 white, %2 black").arg(white).arg(black)));
+            QVERIFY(ViewSettings::load(viewPath()).ledLook);
+        }
+        {
+            Startup again(settingsPath(), {}, viewPath());
+            again.console().Option4[2]->click();
+            QCOMPARE(again.board().picture(), dark);
+            QAction* led = findAction(again.boardMenu().menu(), QStringLiteral("LED風の配色にする"));
+            emit again.boardMenu().menu().aboutToShow();
+            QVERIFY(led->isChecked());
+            led->trigger();
+            QVERIFY(!led->isChecked());
+            QCOMPARE(LedLook::colours(again.settings()), before);
+            QCOMPARE(again.board().picture(), light);
+            QCOMPARE(toOleColor(again.board().lblSeiriNum[3]->palette().color(QPalette::WindowText)), RGB(7, 8, 9));
+        }
+        QVERIFY(!ViewSettings::load(viewPath()).ledLook);
+    }
+
+    void verticalFormsAreAViewSetting()
+    {
+        {
+            Startup program(settingsPath(), {}, viewPath());
+            QVERIFY(!program.board().ChimeiCtl->verticalForms());
+            QAction* vertical = findAction(program.boardMenu().menu(), QStringLiteral("縦書き用の字形にする"));
+            vertical->trigger();
+            QVERIFY(vertical->isChecked());
+            QVERIFY(program.board().ChimeiCtl->verticalForms());
+        }
+        QVERIFY(ViewSettings::load(viewPath()).verticalForms);
+        Startup again(settingsPath(), {}, viewPath());
+        QVERIFY(again.board().ChimeiCtl->verticalForms());
     }
 
     void showConsoleBringsItBack()

@@ -5,6 +5,7 @@
 
 #include "app/RemoteCommand.h"
 #include "app/RemoteConsole.h"
+#include "app/ZoomFit.h"
 #include "app/Startup.h"
 #include "base/widgets/MessageBox.h"
 #include "panel/Form1.h"
@@ -346,11 +347,16 @@ void tst_remote::viewCommandsGoToTheView()
     int zoom = 0;
     std::optional<bool> fullScreen;
     RemoteConsole withViews(m_program->console(), m_program->board(),
-                            {[&zoom](int n) { zoom = n; }, [&fullScreen](bool on) { fullScreen = on; }});
+                            {[&zoom](int n) { zoom = n; return std::min(n, 3); }, [&fullScreen](bool on) { fullScreen = on; }});
     std::optional<RemoteConsole::Reply> got;
     withViews.handle(QStringLiteral("zoom 3"), [&got](const RemoteConsole::Reply& r) { got = r; });
     QVERIFY(got && got->ok);
     QCOMPARE(zoom, 3);
+    QCOMPARE(got->text, QString());
+    // Beyond what fits the screen, the zoom taken and why.
+    withViews.handle(QStringLiteral("zoom 4"), [&got](const RemoteConsole::Reply& r) { got = r; });
+    QVERIFY(got && got->ok);
+    QCOMPARE(got->text, ZoomFit::takenInstead(4, 3));
     withViews.handle(QStringLiteral("fullscreen on"), [&got](const RemoteConsole::Reply& r) { got = r; });
     QVERIFY(got && got->ok);
     QCOMPARE(fullScreen, std::optional<bool>(true));

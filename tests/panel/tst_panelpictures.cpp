@@ -75,6 +75,34 @@ private slots:
                 darkest = std::min(darkest, qGray(on2.pixel(x, y)));
         QVERIFY(darkest < 60);
     }
+
+    // The LED look's dark plate: white printing on black, plate and printing brighter
+    // for each backlight level.
+    void darkPicturesLitFromBehind()
+    {
+        QList<QImage> dark;
+        for (int state = 0; state <= 2; ++state)
+            dark << QImage(Form1::builtInDarkPanelPath(state)).convertToFormat(QImage::Format_RGB32);
+        const QRect printed(77, 66, 43, 44); // 運
+        const auto brightest = [&printed](const QImage& image) {
+            int most = 0;
+            for (int y = printed.top(); y <= printed.bottom(); ++y)
+                for (int x = printed.left(); x <= printed.right(); ++x)
+                    most = std::max(most, qGray(image.pixel(x, y)));
+            return most;
+        };
+        for (int state = 0; state <= 2; ++state) {
+            QCOMPARE(dark[state].size(), QSize(596, 244));
+            QVERIFY2(qGray(dark[state].pixel(20, 120)) < 60, "a dark plate");
+            QVERIFY2(brightest(dark[state]) > 180, "printed light");
+        }
+        QVERIFY(meanBrightness(dark[1]) > meanBrightness(dark[0]) + 5);
+        QVERIFY(meanBrightness(dark[2]) > meanBrightness(dark[1]) + 5);
+        QVERIFY(brightest(dark[1]) > brightest(dark[0]));
+        QVERIFY(brightest(dark[2]) > brightest(dark[1]));
+        QVERIFY(qGray(dark[2].pixel(20, 120)) > qGray(dark[1].pixel(20, 120)));
+        QVERIFY(qGray(dark[1].pixel(20, 120)) > qGray(dark[0].pixel(20, 120)));
+    }
 };
 
 RUVANO_TEST(TestPanelPictures)
