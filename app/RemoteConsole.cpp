@@ -4,10 +4,10 @@
 
 #include "panel/Form1.h"
 #include "route/ConsoleButton.h"
-#include "route/DataIo.h"
+#include "route/RouteState.h"
 #include "route/RouteSetting.h"
 #include "route/frmCtl.h"
-#include "sound/mdlQ_Tape.h"
+#include "sound/Tape.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -91,7 +91,7 @@ QString RemoteConsole::whyDisabled(const RemoteCommand& command) const
     case Kind::TapeNext:
     case Kind::TapeBack:
     case Kind::TapeStop:
-        return mdlQ_Tape::SpeechAvailable() ? QStringLiteral("放送データが読み込まれていません。")
+        return m_console.tape().SpeechAvailable() ? QStringLiteral("放送データが読み込まれていません。")
                                             : QStringLiteral("音声合成が使えません。");
     default:
         return QStringLiteral("今は実行できません。");
@@ -159,12 +159,13 @@ void RemoteConsole::raiseWindows()
 
 QString RemoteConsole::statusJson() const
 {
-    const int row = DataIo::CurrentRow + 1;
+    const RouteState& route = m_console.routeState();
+    const int row = route.CurrentRow + 1;
     const QJsonObject status{
-        {QStringLiteral("route"), DataIo::RouteNumber},
-        {QStringLiteral("section"), DataIo::SectionNumber},
+        {QStringLiteral("route"), route.RouteNumber},
+        {QStringLiteral("section"), route.SectionNumber},
         {QStringLiteral("row"), row},
-        {QStringLiteral("stop"), DataIo::FareTable.at(row).StopName},
+        {QStringLiteral("stop"), route.FareTable.at(row).StopName},
         {QStringLiteral("lateNight"), m_console.Check2->isChecked()},
         {QStringLiteral("cleared"), m_console.Check1->isChecked()},
         {QStringLiteral("backlight"), m_console.BacklightIndex()},

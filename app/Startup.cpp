@@ -10,9 +10,9 @@
 #include "options/mdlIniIo.h"
 #include "panel/Form1.h"
 #include "panel/mdlModel.h"
-#include "route/DataIo.h"
 #include "route/frmCtl.h"
 #include "stopname/ChimeiCtl_A.h"
+#include "sound/Tape.h"
 
 #include <QTextStream>
 #include <QGuiApplication>
@@ -22,6 +22,7 @@ Startup::Startup(const QString& settingsFile, const CommandLine& commandLine, co
                  const std::function<void(OptionSettings&)>& firstStart, Clock* clock)
     : m_ownClock(clock ? nullptr : std::make_unique<Clock>())
     , m_clock(clock ? clock : m_ownClock.get())
+    , m_tape(std::make_unique<mdlQ_Tape::Tape>(m_settings, *m_clock))
     , m_board(std::make_unique<Form1>())
 {
     m_board->ChimeiCtl->setClock(*m_clock);
@@ -31,7 +32,7 @@ Startup::Startup(const QString& settingsFile, const CommandLine& commandLine, co
     if (firstStart)
         firstStart(m_settings);
     m_options->loadSettings();
-    m_console = std::make_unique<frmCtl>(*m_board, m_settings, *m_clock);
+    m_console = std::make_unique<frmCtl>(*m_board, m_settings, m_route, *m_tape, *m_clock);
     m_console->setOptionsDialog(m_options.get());
     m_console->setSettingsFilePath(settingsFile);
     m_options->setConsole(m_console.get());
@@ -60,8 +61,8 @@ Startup::~Startup() = default;
 void Startup::editRouteOnBoard()
 {
     // Before the first route setting there is no route on the board: an empty table.
-    const bool routeSet = !DataIo::RouteNumber.isEmpty();
-    EditorLauncher::openFareFile(m_board.get(), routeSet ? DataIo::FarePath(m_settings.fareFolder(), DataIo::RouteFileStem)
+    const bool routeSet = !m_route.RouteNumber.isEmpty();
+    EditorLauncher::openFareFile(m_board.get(), routeSet ? RouteState::FarePath(m_settings.fareFolder(), m_route.RouteFileStem)
                                                          : QString());
 }
 

@@ -6,6 +6,7 @@
 // file.
 #include "app/CommandLine.h"
 #include "app/ViewSettings.h"
+#include "route/RouteState.h"
 #include "settings/OptionSettings.h"
 
 #include <QString>
@@ -18,6 +19,10 @@ class BoardView;
 class Form1;
 class frmCtl;
 class frmOption;
+
+namespace mdlQ_Tape {
+class Tape;
+}
 
 class Startup {
 public:
@@ -37,6 +42,9 @@ public:
     frmOption& options() { return *m_options; }
     OptionSettings& settings() { return m_settings; }
     Clock& clock() { return *m_clock; }
+    // The route on the board and the announcement tape.
+    RouteState& route() { return m_route; }
+    mdlQ_Tape::Tape& tape() { return *m_tape; }
     BoardView& view() { return *m_view; }
     BoardMenu& boardMenu() { return *m_boardMenu; }
 
@@ -49,6 +57,8 @@ private:
     std::unique_ptr<Clock> m_ownClock;
     Clock* m_clock;
     OptionSettings m_settings;
+    RouteState m_route;
+    std::unique_ptr<mdlQ_Tape::Tape> m_tape;
     std::unique_ptr<Form1> m_board;
     std::unique_ptr<frmOption> m_options;
     std::unique_ptr<frmCtl> m_console;

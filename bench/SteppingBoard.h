@@ -7,10 +7,11 @@
 #include "options/frmOption.h"
 #include "panel/Form1.h"
 #include "route/ConsoleButton.h"
-#include "route/DataIo.h"
+#include "route/RouteState.h"
 #include "routedata/FareFile.h"
 #include "route/frmCtl.h"
 #include "settings/OptionSettings.h"
+#include "sound/Tape.h"
 
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -36,9 +37,9 @@ public:
     // Clicks "データ送り", or "データ戻し" on the way back.
     void clickStep()
     {
-        if (DataIo::CurrentRow == DataIo::RowCount - 1)
+        if (route.CurrentRow == route.RowCount - 1)
             m_direction = 0;
-        else if (DataIo::CurrentRow == 0)
+        else if (route.CurrentRow == 0)
             m_direction = 1;
         console.Command2[std::size_t(m_direction)]->click();
     }
@@ -67,7 +68,9 @@ private:
 
 public:
     Clock clock;
+    RouteState route;
+    mdlQ_Tape::Tape tape{m_settings, clock};
     Form1 board;
     frmOption options{m_settings, board};
-    frmCtl console{board, m_settings, clock};
+    frmCtl console{board, m_settings, route, tape, clock};
 };

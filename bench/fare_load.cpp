@@ -4,7 +4,7 @@
 #include "BenchRatio.h"
 
 #include "base/Cp932.h"
-#include "route/DataIo.h"
+#include "route/RouteState.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -57,9 +57,10 @@ int main(int argc, char** argv)
     file.close();
 
     bool failed = false;
+    RouteState route;
     const auto load = [&] {
         return Bench::timeMs([&] {
-            failed = !DataIo::LoadFareFile(dir.path(), QStringLiteral("12"), 1) || DataIo::RowCount != Rows || failed;
+            failed = !route.LoadFareFile(dir.path(), QStringLiteral("12"), 1) || route.RowCount != Rows || failed;
         });
     };
     qint64 readBytes = 0;

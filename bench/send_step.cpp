@@ -14,7 +14,6 @@
 #include "panel/Form1.h"
 #include "panel/Q_Degit.h"
 #include "route/ConsoleButton.h"
-#include "route/DataIo.h"
 #include "route/RouteSetting.h"
 #include "route/frmCtl.h"
 

@@ -16,10 +16,9 @@
 #include "settings/OptionSettings.h"
 #include "panel/Form1.h"
 #include "panel/Q_Degit.h"
-#include "route/DataIo.h"
 #include "route/RouteSetting.h"
 #include "route/frmCtl.h"
-#include "sound/mdlQ_Tape.h"
+#include "sound/Tape.h"
 #include "sound/mdlSndAPI.h"
 #include "stopname/ChimeiCtl_A.h"
 
@@ -92,11 +91,12 @@ void routeSettingWithoutWait(Startup& program, int section)
     Form1& board = program.board();
     const QString folder = RouteSetting::WithSeparator(samples());
     mdlSndAPI::PlaySoundFile(program.settings().txtSelectSound[0], QStringLiteral("S1"), 0, 0);
-    DataIo::RouteNumber = QStringLiteral("12");
-    DataIo::SectionNumber = std::int16_t(section);
-    DataIo::RouteFileStem = DataIo::FileStemOf(DataIo::RouteNumber);
-    mdlQ_Tape::LoadTape(folder, DataIo::RouteFileStem);
-    if (!DataIo::LoadFareFile(folder, DataIo::RouteFileStem, DataIo::SectionNumber))
+    RouteState& route = program.route();
+    route.RouteNumber = QStringLiteral("12");
+    route.SectionNumber = std::int16_t(section);
+    route.RouteFileStem = RouteState::FileStemOf(route.RouteNumber);
+    program.tape().LoadTape(folder, route.RouteFileStem);
+    if (!route.LoadFareFile(folder, route.RouteFileStem, route.SectionNumber))
         return;
     board.ChimeiCtl->SetChimei(QStringLiteral("系統設定"));
     for (int k = 1; k <= 40; ++k)
@@ -104,7 +104,7 @@ void routeSettingWithoutWait(Startup& program, int section)
     Wait::processPendingEvents();
     for (int k = 1; k <= 40; ++k)
         board.Degit[k]->setValue(Variant(0));
-    program.console().DispData(DataIo::CurrentRow + 1);
+    program.console().DispData(route.CurrentRow + 1);
 }
 
 // Route 12 from the keypad and "リセット", lamp test included.
@@ -125,26 +125,28 @@ void routeSettingByButton(frmCtl& console)
 class Stepper {
 public:
     explicit Stepper(frmCtl& console)
-        : m_back(console.findChild<QAbstractButton*>(QStringLiteral("Command2(0)")))
+        : m_route(console.routeState())
+        , m_back(console.findChild<QAbstractButton*>(QStringLiteral("Command2(0)")))
         , m_forwardButton(console.findChild<QAbstractButton*>(QStringLiteral("Command2(1)")))
     {
     }
     void step()
     {
-        if (m_forward && DataIo::CurrentRow >= DataIo::RowCount - 1)
+        if (m_forward && m_route.CurrentRow >= m_route.RowCount - 1)
             m_forward = false;
-        else if (!m_forward && DataIo::CurrentRow <= 0)
+        else if (!m_forward && m_route.CurrentRow <= 0)
             m_forward = true;
-        const std::int16_t before = DataIo::CurrentRow;
+        const std::int16_t before = m_route.CurrentRow;
         (m_forward ? m_forwardButton : m_back)->click();
         QCoreApplication::processEvents();
-        if (DataIo::CurrentRow != before)
+        if (m_route.CurrentRow != before)
             ++m_moved;
     }
     // Steps that moved to another stop.
     int moved() const { return m_moved; }
 
 private:
+    const RouteState& m_route;
     QAbstractButton* m_back;
     QAbstractButton* m_forwardButton;
     bool m_forward = true;
@@ -205,7 +207,7 @@ int main(int argc, char** argv)
     // pass along the route fill the caches (fonts, glyphs, decoded sounds, synthesised
     // announcements) that a session keeps.
     routeSettingByButton(program.console());
-    runSteps(stepper, 2 * DataIo::RowCount);
+    runSteps(stepper, 2 * program.route().RowCount);
     const double memoryStart = residentMb();
     const int descriptorsStart = openDescriptors();
     const int movedBefore = stepper.moved();
@@ -215,7 +217,7 @@ int main(int argc, char** argv)
     const Bench::Stats fresh = Bench::statsOf(stepTimes(stepper, Block));
     const std::vector<double> blocks = runSteps(stepper, counts.steps);
     for (int i = 0; i < counts.routes; ++i) {
-        routeSettingWithoutWait(program, 1 + i % (DataIo::RowCount - 1));
+        routeSettingWithoutWait(program, 1 + i % (program.route().RowCount - 1));
         runSteps(stepper, 3);
     }
     for (int i = 0; i < counts.buttonRoutes; ++i)

@@ -1,6 +1,7 @@
 // Announcement latency: the time from "送り" (TapeNext) to the announcement's first audio
-// frame in the mixer, with the synthesis cache warm and cold, and the synthesis rate of a
-// whole route's announcements.
+// frame in the mixer, with the synthesis cache warm and cold, the first "送り" after a
+// route setting (whose lamp test lasts 3 s) against a warm one beside it, and the
+// synthesis rate of a whole route's announcements.
 //
 // A post-mix callback sees the first mixing pass in which the speech channel plays:
 // that pass is the one that hands the announcement's first frames to the mixer. The
@@ -8,6 +9,7 @@
 // played on the speech channel directly.
 #include "BenchRatio.h"
 
+#include "base/Clock.h"
 #include "base/Cp932.h"
 #include "base/Wait.h"
 #include "settings/OptionSettings.h"
@@ -15,14 +17,12 @@
 #include "sound/AudioDevice.h"
 #include "sound/SpeechEngine.h"
 #include "routedata/TapeFile.h"
-#include "sound/mdlQ_Tape.h"
+#include "sound/Tape.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QGroupBox>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <SDL_mixer.h>
@@ -38,6 +38,8 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr int kTimeoutMs = 60000;
 constexpr double kTargetRatio = 1.5;
 constexpr int kColdRuns = 3;
+constexpr int kRouteSettingRuns = 5;
+constexpr int kLampTestMs = 3000;
 
 std::atomic<bool> armed{false};
 std::atomic<SteadyClock::rep> heardAt{0};
@@ -78,9 +80,9 @@ double timeToFirstFrame(Start start)
         .count();
 }
 
-double timeNext()
+double timeNext(mdlQ_Tape::Tape& tape)
 {
-    return timeToFirstFrame([] { mdlQ_Tape::TapeNext(); });
+    return timeToFirstFrame([&tape] { tape.TapeNext(); });
 }
 
 // The limit: the synthesised file of text played on the speech channel by hand.
@@ -99,26 +101,6 @@ double timePlainPlay(const QString& file)
     return ms;
 }
 
-struct Console {
-    QWidget owner;
-    QGroupBox* group = new QGroupBox(&owner);
-    QPushButton* buttons[4] = {new QPushButton(group), new QPushButton(group), new QPushButton(group),
-                               new QPushButton(group)};
-    OptionSettings settings;
-
-    mdlQ_Tape::Controls controls()
-    {
-        mdlQ_Tape::Controls c;
-        c.grpQ_Tape = group;
-        c.cmdTapeBack = buttons[0];
-        c.cmdTapeNext = buttons[1];
-        c.cmdTapeStop = buttons[2];
-        c.cmdTapeSet = buttons[3];
-        c.owner = &owner;
-        c.settings = &settings;
-        return c;
-    }
-};
 
 QStringList readTexts(const QString& path)
 {
@@ -175,45 +157,70 @@ int main(int argc, char** argv)
         return 1;
     }
     Mix_SetPostMix(watchOutput, nullptr);
-    Console console;
+    OptionSettings settings;
+    Clock realTime;
+    mdlQ_Tape::Tape tape(settings, realTime);
 
     std::vector<double> cold;
     for (int run = 0; run < kColdRuns; ++run) {
-        mdlQ_Tape::InitSpeech(console.controls(), makeEngine(dir));
-        mdlQ_Tape::LoadTape(folder, route);
-        cold.push_back(timeNext());
-        ApiLib::ReleaseSpeech();
+        tape.InitSpeech(makeEngine(dir));
+        tape.LoadTape(folder, route);
+        cold.push_back(timeNext(tape));
+        tape.ReleaseSpeech();
     }
 
-    mdlQ_Tape::InitSpeech(console.controls(), makeEngine(dir));
-    SpeechEngine& engine = *mdlQ_Tape::Engine();
+    // A route setting loads the list, then the lamp test holds the console for 3 s; the
+    // first "送り" follows it. Beside it, a warm "送り" of the same run once the list's
+    // next entries are ready.
+    std::vector<double> first, warmBeside;
+    for (int run = 0; run < kRouteSettingRuns; ++run) {
+        tape.InitSpeech(makeEngine(dir));
+        tape.LoadTape(folder, route);
+        Wait::pause(realTime, kLampTestMs);
+        first.push_back(timeNext(tape));
+        Wait::until([&] { return !tape.Engine()->isPreparing(); }, 5);
+        tape.StopSpeech();
+        warmBeside.push_back(timeNext(tape));
+        tape.ReleaseSpeech();
+    }
+
+    tape.InitSpeech(makeEngine(dir));
+    SpeechEngine& engine = *tape.Engine();
     QElapsedTimer wall;
     wall.start();
-    mdlQ_Tape::LoadTape(folder, route);
+    engine.prepare(texts);
     Wait::until([&] { return !engine.isPreparing(); }, 5);
     const double wallSeconds = wall.elapsed() / 1000.0;
     double audioSeconds = 0;
     for (const QString& text : texts)
         audioSeconds += wavSeconds(engine.preparedFile(text));
 
+    tape.LoadTape(folder, route);
+    Wait::until([&] { return !engine.isPreparing(); }, 5);
     qsizetype next = 0;
     const Bench::Series warm = Bench::alternate(
         int(texts.size()),
-        [] {
-            const double ms = timeNext();
-            mdlQ_Tape::StopSpeech();
+        [&tape] {
+            const double ms = timeNext(tape);
+            tape.StopSpeech();
+            Wait::until([&tape] { return !tape.Engine()->isPreparing(); }, 5);
             return ms;
         },
         [&] { return timePlainPlay(engine.preparedFile(texts[next++])); });
-    ApiLib::ReleaseSpeech();
+    tape.ReleaseSpeech();
 
     std::printf("announcements: %lld (route %s), audio driver %s\n", static_cast<long long>(texts.size()),
                 qPrintable(route), SDL_GetCurrentAudioDriver());
-    std::printf("cold TapeNext -> first frame (right after LoadTape): median %.1f ms over %d runs "
+    std::printf("cold TapeNext -> first frame (right after LoadTape, no lamp test): median %.1f ms over %d runs "
                 "(no target; reported)\n",
                 Bench::statsOf(cold).median, kColdRuns);
     std::printf("synthesis rate: %.1f s of audio in %.1f s wall = %.1f x real time (no target; reported)\n",
                 audioSeconds, wallSeconds, wallSeconds > 0 ? audioSeconds / wallSeconds : 0.0);
+    const Bench::Stats firstStats = Bench::statsOf(first);
+    const Bench::Stats besideStats = Bench::statsOf(warmBeside);
+    Bench::reportRatio("first TapeNext after a route setting -> first frame",
+                       "first TapeNext", firstStats, "warm TapeNext beside it", besideStats,
+                       firstStats.median / besideStats.median, kTargetRatio);
     const Bench::Stats work = Bench::statsOf(warm.work);
     const Bench::Stats limit = Bench::statsOf(warm.limit);
     Bench::reportRatio("warm TapeNext -> first frame", "TapeNext", work, "same file played on the channel", limit,

@@ -6,7 +6,7 @@
 #include "settings/OptionSettings.h"
 #include "panel/Form1.h"
 #include "panel/Q_Degit.h"
-#include "route/DataIo.h"
+#include "route/RouteState.h"
 #include "route/PreviewBox.h"
 #include "stopname/ChimeiCtl_A.h"
 
@@ -29,7 +29,7 @@ bool validCell(int cell)
 }
 
 
-void drawPreview(const Stage& stage, const FareRow& fares, int row)
+void drawPreview(const Stage& stage, const FareRow& fares, int row, const QString& routeNumber)
 {
     stage.preview.Cls();
     const OptionSettings& s = stage.settings;
@@ -41,7 +41,7 @@ void drawPreview(const Stage& stage, const FareRow& fares, int row)
                               Cp932::fromUnicode(fares.StopName),
                               Cp932::fromUnicode(TicketDateText(s, stage.routeSetDate, now)),
                               Cp932::fromUnicode(now.toString(QStringLiteral("HH:mm:ss"))),
-                              std::int32_t(DataIo::FileStemOf(DataIo::RouteNumber).toLongLong()),
+                              std::int32_t(RouteState::FileStemOf(routeNumber).toLongLong()),
                               fares.TicketNumber, std::int16_t(row), std::int16_t(stage.company));
     painter.end();
     stage.preview.update();
@@ -98,12 +98,12 @@ QString TicketDateText(const OptionSettings& s, const QString& routeSetDate, con
     return now.date().toString(QStringLiteral("MM-dd-yyyy"));
 }
 
-void DispData(const Stage& stage, int row, FareOverflow overflow)
+void DispData(const Stage& stage, const RouteState& route, int row, FareOverflow overflow)
 {
-    const FareRow& fares = DataIo::FareTable.at(row);
-    WriteCells(stage.board, stage.settings,
-               {fares, row, DataIo::SectionNumber, DataIo::RouteNumber, stage.lateNight}, overflow);
-    drawPreview(stage, fares, row);
+    const FareRow& fares = route.FareTable.at(row);
+    WriteCells(stage.board, stage.settings, {fares, row, route.SectionNumber, route.RouteNumber, stage.lateNight},
+               overflow);
+    drawPreview(stage, fares, row, route.RouteNumber);
     Wait::processPendingEvents();
     stage.board.ChimeiCtl->SetChimei(fares.StopName);
 }

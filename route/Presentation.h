@@ -13,6 +13,7 @@ struct FareRow;
 class Form1;
 class OptionSettings;
 class PreviewBox;
+class RouteState;
 
 namespace Presentation {
 
@@ -57,8 +58,8 @@ struct Stage {
     const QString& routeSetDate;
 };
 
-// Presents row (1..301) of the fare table.
-void DispData(const Stage& stage, int row, FareOverflow overflow);
+// Presents row (1..301) of the route's fare table.
+void DispData(const Stage& stage, const RouteState& route, int row, FareOverflow overflow);
 
 // The cells of one presentation, without the preview and the strip: the fares of the
 // row from the starting section to cell 40, then the information digits over them.

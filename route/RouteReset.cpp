@@ -6,10 +6,10 @@
 #include "settings/OptionSettings.h"
 #include "panel/Form1.h"
 #include "panel/Q_Degit.h"
-#include "route/DataIo.h"
+#include "route/RouteState.h"
 #include "route/DigitWheel.h"
 #include "route/ConsoleButton.h"
-#include "sound/mdlQ_Tape.h"
+#include "sound/Tape.h"
 #include "sound/mdlSndAPI.h"
 #include "stopname/ChimeiCtl_A.h"
 
@@ -94,14 +94,14 @@ void frmCtl::takeEntry(int i)
 {
     QString sectionText;
     if (i != 0) {
-        DataIo::RouteNumber = Label2[0]->text();
+        m_routeState.RouteNumber = Label2[0]->text();
         sectionText = Label2[2]->text();
     } else {
-        DataIo::RouteNumber = RouteSetting::JoinDigits(selections(List2));
+        m_routeState.RouteNumber = RouteSetting::JoinDigits(selections(List2));
         sectionText = RouteSetting::JoinDigits(selections(List3));
     }
-    DataIo::SectionNumber = RouteSetting::SectionFromText(sectionText);
-    DataIo::RouteFileStem = DataIo::FileStemOf(DataIo::RouteNumber);
+    m_routeState.SectionNumber = RouteSetting::SectionFromText(sectionText);
+    m_routeState.RouteFileStem = RouteState::FileStemOf(m_routeState.RouteNumber);
 }
 
 void frmCtl::runRouteSetting(int i)
@@ -111,8 +111,8 @@ void frmCtl::runRouteSetting(int i)
     playOnS1(m_settings.routeSettingSound());
     takeEntry(i);
     try {
-        mdlQ_Tape::LoadTape(tapeFolder, DataIo::RouteFileStem);
-        if (!DataIo::LoadFareFile(fareFolder, DataIo::RouteFileStem, DataIo::SectionNumber))
+        m_tape.LoadTape(tapeFolder, m_routeState.RouteFileStem);
+        if (!m_routeState.LoadFareFile(fareFolder, m_routeState.RouteFileStem, m_routeState.SectionNumber))
             return;
         finishRouteSetting();
     } catch (const std::exception& failure) {
@@ -133,5 +133,5 @@ void frmCtl::finishRouteSetting()
     Command2[1]->setEnabled(true);
     Check1->setEnabled(true);
     m_route.RouteSetDate = RouteSetting::DateForRouteSetting(m_settings, QDate::currentDate());
-    DispData(DataIo::CurrentRow + 1, Presentation::FareOverflow::Report);
+    DispData(m_routeState.CurrentRow + 1, Presentation::FareOverflow::Report);
 }

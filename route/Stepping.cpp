@@ -1,7 +1,7 @@
 #include "route/Stepping.h"
 
+#include "routedata/FareRow.h"
 #include "settings/OptionSettings.h"
-#include "route/DataIo.h"
 
 namespace Stepping {
 

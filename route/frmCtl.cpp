@@ -14,14 +14,15 @@
 #include "panel/Form1.h"
 #include "panel/Q_Degit.h"
 #include "route/ConsoleKeys.h"
-#include "route/DataIo.h"
+#include "route/RouteState.h"
 #include "route/DigitWheel.h"
 #include "route/KeyOutline.h"
 #include "route/PreviewBox.h"
 #include "route/Stepping.h"
 #include "route/VersionText.h"
 #include "route/ConsoleButton.h"
-#include "sound/mdlQ_Tape.h"
+#include "sound/Tape.h"
+#include "sound/TapeGroup.h"
 #include "sound/mdlSndAPI.h"
 #include "stopname/ChimeiCtl_A.h"
 
@@ -52,12 +53,17 @@ const QString NoAudioText =
     QStringLiteral("音声出力装置を開けないため、サウンドと音声合成放送は鳴りません。");
 } // namespace
 
-frmCtl::frmCtl(Form1& board, OptionSettings& settings, Clock& clock, QWidget* parent)
-    : QWidget(parent), m_board(board), m_settings(settings), m_clock(clock),
+frmCtl::frmCtl(Form1& board, OptionSettings& settings, RouteState& route, mdlQ_Tape::Tape& tape, Clock& clock,
+               QWidget* parent)
+    : QWidget(parent), m_board(board), m_settings(settings), m_routeState(route), m_tape(tape), m_clock(clock),
       m_settingsFilePath(ProgramInfo::settingsFilePath()), m_endProgram([] { QCoreApplication::exit(0); })
 {
     setObjectName("frmCtl");
+    // A click on the console's background takes the focus from the control that had it,
+    // so that Space and the arrows step the fares again.
+    setFocusPolicy(Qt::ClickFocus);
     buildWindow();
+    m_tapeGroup = new TapeGroup(m_tape, {grpQ_Tape, cmdTapeBack, cmdTapeNext, cmdTapeStop, cmdTapeSet}, this);
     connectHandlers();
     buildShortcuts();
 }
@@ -98,8 +104,8 @@ void frmCtl::connectHandlers()
     connect(Check1, &QPushButton::clicked, this, &frmCtl::Check1_Click);
     connect(cmdTapeNext, &QPushButton::clicked, this, &frmCtl::cmdTapeNext_Click);
     connect(cmdTapeBack, &QPushButton::clicked, this, &frmCtl::cmdTapeBack_Click);
-    connect(cmdTapeStop, &QPushButton::clicked, this, [] { mdlQ_Tape::StopSpeech(); });
-    connect(cmdTapeSet, &QPushButton::clicked, this, [] { mdlQ_Tape::ShowSpeechDialog(); });
+    connect(cmdTapeStop, &QPushButton::clicked, this, [this] { m_tape.StopSpeech(); });
+    connect(cmdTapeSet, &QPushButton::clicked, this, [this] { m_tape.ShowSpeechDialog(this); });
     connect(m_backlight, &QButtonGroup::idClicked, this, &frmCtl::Option4_Click);
     connect(Check4, &QPushButton::toggled, this, &frmCtl::Check4_Click);
     connect(Command4, &QPushButton::clicked, this, [this] { m_commands.run([this] { Command4_Click(); }); });
@@ -113,12 +119,14 @@ void frmCtl::Form_Load()
     m_board.setWindowTitle(QStringLiteral("ルヴァノ - 型番:") + ProgramInfo::programName());
     for (QPushButton* key : CommandButton1)
         KeyOutline::Apply(key);
-    mdlQ_Tape::InitSpeech({grpQ_Tape, cmdTapeBack, cmdTapeNext, cmdTapeStop, cmdTapeSet, this, &m_settings, &m_clock});
+    m_tape.InitSpeech();
     // Once the windows are up: without an audio device every sound is skipped silently,
-    // so the console says once why nothing is heard.
+    // so the console says why nothing is heard.
     QTimer::singleShot(0, this, [this] {
-        if (!mdlSndAPI::AudioAvailable())
-            grpQ_Tape->setToolTip(NoAudioText);
+        if (mdlSndAPI::AudioAvailable())
+            return;
+        grpQ_Tape->setToolTip(NoAudioText);
+        m_tapeGroup->setSoundOutputMissing(true);
     });
 }
 
@@ -182,19 +190,19 @@ void frmCtl::DispData(int row, Presentation::FareOverflow overflow)
 {
     const Presentation::Stage stage{m_board, m_settings, *picSeirikenPrev, Check2->isChecked(),
                                     Combo1->currentIndex(), m_route.RouteSetDate};
-    Presentation::DispData(stage, row, overflow);
+    Presentation::DispData(stage, m_routeState, row, overflow);
 }
 
 void frmCtl::Command2_Click(int i)
 {
     m_commands.run([this, i] {
-        const auto next = Stepping::NextRow(DataIo::CurrentRow, DataIo::RowCount,
+        const auto next = Stepping::NextRow(m_routeState.CurrentRow, m_routeState.RowCount,
                                             i == 0 ? Stepping::Direction::Back : Stepping::Direction::Forward);
         if (!next)
             return;
-        DataIo::CurrentRow = *next;
-        const int row = DataIo::CurrentRow + 1;
-        const QString sound = Stepping::SoundFor(m_settings, DataIo::FareTable.at(row));
+        m_routeState.CurrentRow = *next;
+        const int row = m_routeState.CurrentRow + 1;
+        const QString sound = Stepping::SoundFor(m_settings, m_routeState.FareTable.at(row));
         if (!sound.isEmpty())
             mdlSndAPI::PlaySoundFile(sound, SteppingChannel, m_settings.stepSoundWaits() ? 1 : 0, 0, m_clock);
         DispData(row);
@@ -225,15 +233,15 @@ void frmCtl::RestoreDisplay()
     setSteppingControlsEnabled(true);
     if (m_board.TimeDegit[0]->isVisibleTo(&m_board))
         m_board.Timer1->start();
-    grpQ_Tape->setEnabled(mdlQ_Tape::SpeechAvailable());
-    DispData(DataIo::CurrentRow + 1);
+    grpQ_Tape->setEnabled(m_tape.SpeechAvailable());
+    DispData(m_routeState.CurrentRow + 1);
 }
 
 void frmCtl::cmdTapeNext_Click()
 {
     m_commands.run([this] {
-        mdlQ_Tape::TapeNext();
-        if (mdlQ_Tape::GetStepFlag(mdlQ_Tape::GetTapePosition()) == 1)
+        m_tape.TapeNext();
+        if (m_tape.GetStepFlag(m_tape.GetTapePosition()) == 1)
             Command2_Click(1);
     });
 }
@@ -241,8 +249,8 @@ void frmCtl::cmdTapeNext_Click()
 void frmCtl::cmdTapeBack_Click()
 {
     m_commands.run([this] {
-        mdlQ_Tape::TapeBack();
-        if (mdlQ_Tape::GetStepFlag(mdlQ_Tape::GetTapePosition()) == 1)
+        m_tape.TapeBack();
+        if (m_tape.GetStepFlag(m_tape.GetTapePosition()) == 1)
             Command2_Click(0);
     });
 }
@@ -323,7 +331,7 @@ void frmCtl::Command4_Click()
 void frmCtl::RedrawChimei()
 {
     m_board.ChimeiCtl->SetChimei(QString());
-    m_board.ChimeiCtl->SetChimei(DataIo::FareTable.at(DataIo::CurrentRow + 1).StopName);
+    m_board.ChimeiCtl->SetChimei(m_routeState.FareTable.at(m_routeState.CurrentRow + 1).StopName);
 }
 
 void frmCtl::Command8_Click()
@@ -392,7 +400,7 @@ void frmCtl::Shutdown()
 {
     m_board.ChimeiCtl->SetChimei(QString());
     mdlSndAPI::CloseAllSounds();
-    ApiLib::ReleaseSpeech();
+    m_tape.ReleaseSpeech();
     if (m_options)
         mdlIniIo::SaveIni(*m_options, m_settingsFilePath);
     m_endProgram();

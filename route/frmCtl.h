@@ -13,6 +13,8 @@
 
 class Clock;
 class DigitWheel;
+class RouteState;
+class TapeGroup;
 class Form1;
 class frmOption;
 class OptionSettings;
@@ -29,11 +31,17 @@ class QMenu;
 class QPushButton;
 class QScrollBar;
 
+namespace mdlQ_Tape {
+class Tape;
+}
+
 class frmCtl : public QWidget, public ConsoleLink {
     Q_OBJECT
 public:
-    // clock: the time the lamp test and waited sounds run on.
-    frmCtl(Form1& board, OptionSettings& settings, Clock& clock, QWidget* parent = nullptr);
+    // The console runs route on board, announces with tape, and waits on clock (the
+    // lamp test, waited sounds).
+    frmCtl(Form1& board, OptionSettings& settings, RouteState& route, mdlQ_Tape::Tape& tape, Clock& clock,
+           QWidget* parent = nullptr);
 
     // The options dialog that "設定..." shows and whose settings the exit saves.
     void setOptionsDialog(frmOption* options);
@@ -59,6 +67,8 @@ public:
     void DispData(int row, Presentation::FareOverflow overflow = Presentation::FareOverflow::ShowFullFare);
 
     RouteSetting& routeSetting() { return m_route; }
+    const RouteState& routeState() const { return m_routeState; }
+    mdlQ_Tape::Tape& tape() { return m_tape; }
     // Calls then when the commands started by the buttons so far have all finished,
     // so that a caller from outside learns when what it clicked was carried out.
     void whenCommandsDone(std::function<void()> then) { m_commands.whenIdle(std::move(then)); }
@@ -153,7 +163,10 @@ private:
 
     Form1& m_board;
     OptionSettings& m_settings;
+    RouteState& m_routeState;
+    mdlQ_Tape::Tape& m_tape;
     Clock& m_clock;
+    TapeGroup* m_tapeGroup = nullptr;
     frmOption* m_options = nullptr;
     QString m_settingsFilePath;
     std::function<void()> m_endProgram;

@@ -10,7 +10,6 @@
 #include "base/widgets/MessageBox.h"
 #include "base/ProgramInfo.h"
 #include "route/ConsoleButton.h"
-#include "route/DataIo.h"
 #include "route/frmCtl.h"
 
 #include <QDir>
@@ -302,7 +301,7 @@ void tst_channel::floodLeavesTheProgramResponsive()
     const QString path = m_runtime.filePath(QStringLiteral("flood.socket"));
     QVERIFY(channel.open(path));
     QCOMPARE(exchange(path, "route 12-1\n"), QByteArray("ok\n"));
-    QCOMPARE(DataIo::CurrentRow, std::int16_t(0));
+    QCOMPARE(program.route().CurrentRow, std::int16_t(0));
 
     constexpr int Total = 1000;
     constexpr int Batch = 50;
@@ -321,12 +320,12 @@ void tst_channel::floodLeavesTheProgramResponsive()
     }
     QCOMPARE(answered, Total);
     // Every step was carried out: the route ends at its last row well before 1000 steps.
-    QCOMPARE(DataIo::CurrentRow, std::int16_t(DataIo::RowCount - 1));
+    QCOMPARE(program.route().CurrentRow, std::int16_t(program.route().RowCount - 1));
     QCOMPARE(exchange(path, QByteArray(5000, 'x')), QByteArray("error コマンドが長すぎます。\n"));
     program.console().Command2[0]->click();
-    QCOMPARE(DataIo::CurrentRow, std::int16_t(DataIo::RowCount - 2));
+    QCOMPARE(program.route().CurrentRow, std::int16_t(program.route().RowCount - 2));
     const QByteArray status = exchange(path, "status\n");
-    QVERIFY2(status.startsWith("ok {") && status.contains("\"row\":" + QByteArray::number(DataIo::RowCount - 1)),
+    QVERIFY2(status.startsWith("ok {") && status.contains("\"row\":" + QByteArray::number(program.route().RowCount - 1)),
              status.constData());
     QTRY_COMPARE(channel.server().activeClients(), 0);
     MessageBox::setRecorder({});

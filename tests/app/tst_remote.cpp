@@ -11,7 +11,7 @@
 #include "panel/Form1.h"
 #include "panel/Q_Degit.h"
 #include "route/ConsoleButton.h"
-#include "route/DataIo.h"
+#include "sound/Tape.h"
 #include "route/frmCtl.h"
 #include "sound/mdlQ_Tape.h"
 
@@ -48,7 +48,7 @@ BoardState stateOf(Startup& program)
     state.picture = program.board().picture();
     state.cleared = program.console().Check1->isChecked();
     state.lateNight = program.console().Check2->isChecked();
-    state.row = DataIo::CurrentRow;
+    state.row = program.route().CurrentRow;
     return state;
 }
 
@@ -209,9 +209,9 @@ void tst_remote::routeSettingAsTheKeypad()
     frmCtl& console = m_program->console();
     QVERIFY(!console.Command2[1]->isEnabled());
     setRoute();
-    QCOMPARE(DataIo::RouteNumber, QStringLiteral("12"));
-    QCOMPARE(DataIo::SectionNumber, std::int16_t(2));
-    QCOMPARE(DataIo::CurrentRow, std::int16_t(1));
+    QCOMPARE(m_program->route().RouteNumber, QStringLiteral("12"));
+    QCOMPARE(m_program->route().SectionNumber, std::int16_t(2));
+    QCOMPARE(m_program->route().CurrentRow, std::int16_t(1));
     // The keypad's display shows what was typed, as after pressing the keys.
     QCOMPARE(console.Label2[0]->text(), QStringLiteral("12"));
     QCOMPARE(console.Label2[2]->text(), QStringLiteral("2"));
@@ -303,18 +303,18 @@ void tst_remote::refusedWhileADialogIsOpen()
 void tst_remote::tapeSteps()
 {
     setRoute();
-    if (!mdlQ_Tape::SpeechAvailable()) {
+    if (!m_program->tape().SpeechAvailable()) {
         const RemoteConsole::Reply reply = send(QStringLiteral("tape-next"));
         QVERIFY(!reply.ok);
         QCOMPARE(reply.text, QStringLiteral("音声合成が使えません。"));
         return;
     }
-    const int position = mdlQ_Tape::GetTapePosition();
+    const int position = m_program->tape().GetTapePosition();
     QVERIFY(send(QStringLiteral("tape-next")).ok);
-    QCOMPARE(mdlQ_Tape::GetTapePosition(), position + 1);
+    QCOMPARE(m_program->tape().GetTapePosition(), position + 1);
     QVERIFY(send(QStringLiteral("tape-stop")).ok);
     QVERIFY(send(QStringLiteral("tape-back")).ok);
-    QCOMPARE(mdlQ_Tape::GetTapePosition(), std::max(1, position));
+    QCOMPARE(m_program->tape().GetTapePosition(), std::max(1, position));
 }
 
 void tst_remote::statusAfterQueuedCommands()
@@ -324,7 +324,7 @@ void tst_remote::statusAfterQueuedCommands()
     // A command sent while another runs (here: inside a click's handling) waits in the
     // console's queue; the status reports the board after both.
     std::optional<RemoteConsole::Reply> status;
-    const int row = DataIo::CurrentRow;
+    const int row = m_program->route().CurrentRow;
     QObject::connect(console.Command2[1], &QPushButton::clicked, &console, [&] {
         m_remote->handle(QStringLiteral("status"), [&status](const RemoteConsole::Reply& r) { status = r; });
     }, Qt::SingleShotConnection);
@@ -334,7 +334,7 @@ void tst_remote::statusAfterQueuedCommands()
     QVERIFY2(status->text.contains(QStringLiteral("\"row\":%1").arg(row + 2)), qPrintable(status->text));
     QVERIFY(status->text.contains(QStringLiteral("\"route\":\"12\"")));
     QVERIFY(status->text.contains(QStringLiteral("\"lateNight\":false")));
-    QVERIFY(status->text.contains(QStringLiteral("\"stop\":\"") + DataIo::FareTable.at(row + 2).StopName));
+    QVERIFY(status->text.contains(QStringLiteral("\"stop\":\"") + m_program->route().FareTable.at(row + 2).StopName));
     console.Command2[0]->click();
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs the real program in a temporary folder under the X server of xvfb-run: sets
 route 12 section 1 on the keypad with real clicks, checks the lamp test and the fares
-on screen, steps forward, answers the exit question with Yes and reads the settings
+on screen, steps forward, steps by Space after 深夜料金 and a click on the console's
+background, answers the exit question with Yes and reads the settings
 file the program wrote; then starts it three times more and checks that both windows
 come back exactly where they were, also after the preview was folded out at the
 screen's right edge. On the way it reads the console's window properties: minimise
@@ -438,6 +439,15 @@ def drive(proc, prog_dir):
     strip = (32, 25, 37, 196)
     if step.region(strip) == lamp.region(strip):
         fail("the strip still shows the lamp-test text")
+
+    # 深夜料金 keeps the focus after its click, so Space would switch it off again; a
+    # click on the console's black background takes the keys back and Space steps.
+    click(287, 136)  # 深夜料金
+    click(346, 160)  # the console's background
+    xdotool("key", "space")
+    wait_for("Space to step after a click on the background",
+             lambda: (lambda s: s if lit_cells(s) == list(range(1, 8)) else None)(Shot()))
+    click(287, 136)  # 深夜料金 off again, as the settings file below expects
 
     board_mouse(board, console)
     board_place = settled_geometry(board)

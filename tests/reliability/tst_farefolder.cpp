@@ -4,7 +4,7 @@
 
 #include "base/Cp932.h"
 #include "base/widgets/MessageBox.h"
-#include "route/DataIo.h"
+#include "route/RouteState.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,24 +80,24 @@ private slots:
         file.close();
 
         const QString given = trailingSeparator ? dir + '/' : dir;
-        QVERIFY(DataIo::LoadFareFile(given, QStringLiteral("12"), 2));
+        RouteState route;
+        QVERIFY(route.LoadFareFile(given, QStringLiteral("12"), 2));
         QVERIFY(m_boxes.isEmpty());
-        QCOMPARE(DataIo::RowCount, qint16(4));
-        QCOMPARE(DataIo::CurrentRow, qint16(1));
-        QCOMPARE(DataIo::FareTable[3].StopName, QStringLiteral("停留所3"));
-        QCOMPARE(DataIo::FareTable[4].Columns[40], qint16(400));
+        QCOMPARE(route.RowCount, qint16(4));
+        QCOMPARE(route.CurrentRow, qint16(1));
+        QCOMPARE(route.FareTable[3].StopName, QStringLiteral("停留所3"));
+        QCOMPARE(route.FareTable[4].Columns[40], qint16(400));
     }
 
     // A Japanese folder that is not there: the user is told, nothing is loaded.
     void missingJapaneseFolderIsReported()
     {
-        DataIo::ClearFareTable();
-        DataIo::RowCount = 0;
+        RouteState route;
         const QString dir = m_root.filePath(QStringLiteral("存在しない フォルダー"));
-        QVERIFY(!DataIo::LoadFareFile(dir, QStringLiteral("12"), 1));
+        QVERIFY(!route.LoadFareFile(dir, QStringLiteral("12"), 1));
         QCOMPARE(m_boxes.size(), 1);
-        QCOMPARE(DataIo::RowCount, qint16(0));
-        QVERIFY(DataIo::FareTable[1].StopName.isEmpty());
+        QCOMPARE(route.RowCount, qint16(0));
+        QVERIFY(route.FareTable[1].StopName.isEmpty());
     }
 };
 

@@ -4,10 +4,9 @@
 
 #include "app/Startup.h"
 #include "base/widgets/MessageBox.h"
-#include "route/DataIo.h"
+#include "sound/Tape.h"
 #include "route/frmCtl.h"
 #include "sound/SpeechEngine.h"
-#include "sound/mdlQ_Tape.h"
 #include "sound/mdlSndAPI.h"
 
 #include <QAbstractButton>
@@ -91,19 +90,19 @@ private slots:
         press(console, QStringLiteral("CommandButton1(11)"));
         press(console, QStringLiteral("CommandButton1(1)"));
         press(console, QStringLiteral("Command1(1)"));
-        QCOMPARE(DataIo::RouteFileStem, QStringLiteral("12"));
-        QCOMPARE(DataIo::CurrentRow, qint16(0));
+        QCOMPARE(program.route().RouteFileStem, QStringLiteral("12"));
+        QCOMPARE(program.route().CurrentRow, qint16(0));
         press(console, QStringLiteral("Command2(1)"));
         press(console, QStringLiteral("Command2(1)"));
-        QCOMPARE(DataIo::CurrentRow, qint16(2));
+        QCOMPARE(program.route().CurrentRow, qint16(2));
         press(console, QStringLiteral("Command2(0)"));
-        QCOMPARE(DataIo::CurrentRow, qint16(1));
+        QCOMPARE(program.route().CurrentRow, qint16(1));
 
-        QVERIFY(mdlQ_Tape::GetTapeCount() > 0);
-        mdlQ_Tape::TapeNext();
-        mdlQ_Tape::TapeNext();
-        QCOMPARE(mdlQ_Tape::GetTapePosition(), 2);
-        if (SpeechEngine* engine = mdlQ_Tape::Engine())
+        QVERIFY(program.tape().GetTapeCount() > 0);
+        program.tape().TapeNext();
+        program.tape().TapeNext();
+        QCOMPARE(program.tape().GetTapePosition(), 2);
+        if (SpeechEngine* engine = program.tape().Engine())
             QTRY_VERIFY_WITH_TIMEOUT(!engine->isSpeaking(), 60000);
 
         bool ended = false;

@@ -7,7 +7,7 @@
 #include "app/Startup.h"
 #include "base/widgets/MessageBox.h"
 #include "panel/Form1.h"
-#include "route/DataIo.h"
+#include "route/RouteState.h"
 #include "route/frmCtl.h"
 
 #include <QDir>
@@ -61,13 +61,12 @@ private slots:
             if (kind == "link")
                 QVERIFY(QFile::link(fifo, path));
         }
-        DataIo::ClearFareTable();
-        DataIo::RowCount = 0;
-        QVERIFY(!DataIo::LoadFareFile(folder, QStringLiteral("12"), 1));
+        RouteState route;
+        QVERIFY(!route.LoadFareFile(folder, QStringLiteral("12"), 1));
         QCOMPARE(m_boxes.size(), 1);
         QVERIFY2(m_boxes[0].text.startsWith(QStringLiteral("指定した系統のデータを読み込めません")),
                  qPrintable(m_boxes[0].text));
-        QCOMPARE(DataIo::RowCount, qint16(0));
+        QCOMPARE(route.RowCount, qint16(0));
     }
 
     // The board stays open for the whole run: a close request on it asks the console's

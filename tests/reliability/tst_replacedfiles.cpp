@@ -8,7 +8,6 @@
 #include "options/frmOption.h"
 #include "panel/Backlight.h"
 #include "panel/Form1.h"
-#include "route/DataIo.h"
 #include "route/PreviewBox.h"
 #include "route/frmCtl.h"
 #include "sound/mdlSndAPI.h"
@@ -211,7 +210,7 @@ private slots:
         s.chkUseSeiriPrev = 1;
         s.txtSeiriPlgDir = path;
         QVERIFY(program.options().SetPlgin(path) != 0);
-        QVERIFY(DataIo::LoadFareFile(Samples, QStringLiteral("12"), 1));
+        QVERIFY(program.route().LoadFareFile(Samples, QStringLiteral("12"), 1));
         frmCtl& console = program.console();
         const QImage& preview = console.picSeirikenPrev->buffer();
         const auto isBlank = [&preview] {
@@ -227,7 +226,7 @@ private slots:
 
         change(path, how, sampleBytes(QStringLiteral("plugins/simple.4SP")));
         console.DispData(3);
-        QCOMPARE(DataIo::FareTable[3].StopName.isEmpty(), false);
+        QCOMPARE(program.route().FareTable[3].StopName.isEmpty(), false);
         QCOMPARE(isBlank(), how != Change::Other);
         QVERIFY(m_boxes.isEmpty());
 

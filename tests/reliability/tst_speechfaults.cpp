@@ -2,15 +2,14 @@
 
 #include "ChildRun.h"
 
+#include "base/Clock.h"
 #include "base/Cp932.h"
 #include "settings/OptionSettings.h"
 #include "sound/SpeechEngine.h"
-#include "sound/mdlQ_Tape.h"
+#include "sound/Tape.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QGroupBox>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,8 +42,8 @@ class TestSpeechFaults : public QObject {
 private:
     QTemporaryDir m_dir;
     OptionSettings m_settings;
-    std::unique_ptr<QGroupBox> m_group;
-    mdlQ_Tape::Controls m_controls;
+    Clock m_clock;
+    mdlQ_Tape::Tape m_tape{m_settings, m_clock};
 
     QString fakeProgram()
     {
@@ -66,8 +65,8 @@ private:
         tape.write(Cp932::fromUnicode(firstText + QStringLiteral(",0,0\r\n") + NextStop
                                       + QStringLiteral(",0,0\r\n")));
         tape.close();
-        mdlQ_Tape::LoadTape(m_dir.path() + QLatin1Char('/'), QStringLiteral("12"));
-        QCOMPARE(mdlQ_Tape::GetTapeCount(), 2);
+        m_tape.LoadTape(m_dir.path() + QLatin1Char('/'), QStringLiteral("12"));
+        QCOMPARE(m_tape.GetTapeCount(), 2);
     }
 
     void startEngine()
@@ -77,8 +76,8 @@ private:
         paths.voiceSettingsFile = m_dir.filePath(QStringLiteral("voice.ini"));
         auto engine = std::make_unique<SpeechEngine>(paths);
         engine->setTimeoutMs(1500);
-        mdlQ_Tape::InitSpeech(m_controls, std::move(engine));
-        QVERIFY(mdlQ_Tape::SpeechAvailable());
+        m_tape.InitSpeech(std::move(engine));
+        QVERIFY(m_tape.SpeechAvailable());
     }
 
 private slots:
@@ -90,15 +89,8 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        m_group = std::make_unique<QGroupBox>();
-        m_controls.grpQ_Tape = m_group.get();
-        m_controls.cmdTapeBack = new QPushButton(m_group.get());
-        m_controls.cmdTapeNext = new QPushButton(m_group.get());
-        m_controls.cmdTapeStop = new QPushButton(m_group.get());
-        m_controls.cmdTapeSet = new QPushButton(m_group.get());
-        m_controls.settings = &m_settings;
     }
-    void cleanup() { ApiLib::ReleaseSpeech(); }
+    void cleanup() { m_tape.ReleaseSpeech(); }
 
     void failingSynthesis_data()
     {
@@ -114,26 +106,26 @@ private slots:
         QFETCH(QString, failing);
         startEngine();
         loadTape(failing);
-        SpeechEngine* engine = mdlQ_Tape::Engine();
+        SpeechEngine* engine = m_tape.Engine();
         QSignalSpy started(engine, &SpeechEngine::speechStarted);
 
-        mdlQ_Tape::TapeNext();
-        QCOMPARE(mdlQ_Tape::GetTapePosition(), 1);
+        m_tape.TapeNext();
+        QCOMPARE(m_tape.GetTapePosition(), 1);
         bool ticked = false;
         QTimer::singleShot(20, [&ticked] { ticked = true; });
         QTRY_VERIFY(ticked);
 
-        mdlQ_Tape::TapeNext();
+        m_tape.TapeNext();
         QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 30000);
         QCOMPARE(engine->speakingText(), NextStop);
 
         // Back to the failing one and on again: it fails again quietly, the next one
         // still speaks.
         QTRY_VERIFY_WITH_TIMEOUT(!engine->isSpeaking(), 30000);
-        mdlQ_Tape::TapeBack();
+        m_tape.TapeBack();
         QTRY_VERIFY_WITH_TIMEOUT(!engine->isSpeaking(), 30000);
         QCOMPARE(started.count(), 1);
-        mdlQ_Tape::TapeNext();
+        m_tape.TapeNext();
         QTRY_COMPARE_WITH_TIMEOUT(started.count(), 2, 30000);
     }
 
@@ -144,14 +136,14 @@ private slots:
         QFile::remove(m_dir.filePath(QStringLiteral("hung.pid")));
         startEngine();
         loadTape(QStringLiteral("HANG の停留所"));
-        mdlQ_Tape::TapeNext();
+        m_tape.TapeNext();
         QFile pidFile(m_dir.filePath(QStringLiteral("hung.pid")));
         QTRY_VERIFY_WITH_TIMEOUT(pidFile.exists() && pidFile.size() > 0, 10000);
         QVERIFY(pidFile.open(QIODevice::ReadOnly));
         const QByteArray pid = pidFile.readAll().trimmed();
         QVERIFY(QFileInfo::exists(QStringLiteral("/proc/") + pid));
 
-        ApiLib::ReleaseSpeech();
+        m_tape.ReleaseSpeech();
         QTRY_VERIFY(!QFileInfo::exists(QStringLiteral("/proc/") + pid));
     }
 };

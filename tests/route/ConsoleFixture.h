@@ -7,8 +7,9 @@
 #include "options/frmOption.h"
 #include "panel/Form1.h"
 #include "panel/Q_Degit.h"
-#include "route/DataIo.h"
+#include "route/RouteState.h"
 #include "route/frmCtl.h"
+#include "sound/Tape.h"
 #include "sound/mdlSndAPI.h"
 #include "stopname/ChimeiCtl_A.h"
 
@@ -107,16 +108,6 @@ inline QImage stripShowing(const ChimeiCtl_A& strip, const QString& text)
     return reference.canvas();
 }
 
-inline void resetRouteState()
-{
-    DataIo::ClearFareTable();
-    DataIo::RowCount = 0;
-    DataIo::CurrentRow = 0;
-    DataIo::SectionNumber = 0;
-    DataIo::RouteNumber.clear();
-    DataIo::RouteFileStem.clear();
-}
-
 // The two windows as the program brings them up, with the fare folder in a
 // temporary directory. Every message box is recorded and answered.
 // The lamp test, waited sounds and the strip run on a driven clock that a wait moves
@@ -126,9 +117,11 @@ struct Console {
     Clock clock{Clock::Mode::Driven};
     std::vector<std::unique_ptr<ClockTimer>> clockTimers;
     OptionSettings settings;
+    RouteState route;
+    mdlQ_Tape::Tape tape{settings, clock};
     Form1 board;
     frmOption options{settings, board};
-    frmCtl console{board, settings, clock};
+    frmCtl console{board, settings, route, tape, clock};
     std::vector<MessageBox::Shown> boxes;
     MessageBox::Answer answer = MessageBox::Answer::No;
 
@@ -146,7 +139,6 @@ struct Console {
     {
         clock.setAdvancesOnWait(true);
         board.ChimeiCtl->setClock(clock);
-        resetRouteState();
         mdlSndAPI::CloseAllSounds();
         MessageBox::setRecorder([this](const MessageBox::Shown& shown) {
             boxes.push_back(shown);

@@ -144,7 +144,7 @@ void tst_console::sectionDigitsAreClamped()
     Console c;
     writeRoute(c.dir.path(), "12", numberedRoute(2));
     c.keypadRouteSetting("12", digits);
-    QCOMPARE(int(DataIo::SectionNumber), section);
+    QCOMPARE(int(c.route.SectionNumber), section);
     // A section beyond the two rows is refused by the load, after it was clamped.
     QCOMPARE(c.boxes.size(), std::size_t(section == 1 ? 0 : 1));
 }
@@ -154,10 +154,10 @@ void tst_console::listResetWithNothingSelected()
     Console c;
     writeRoute(c.dir.path(), "0", numberedRoute(3));
     c.press("Command1(0)");
-    QCOMPARE(DataIo::RouteNumber, QString());
-    QCOMPARE(DataIo::RouteFileStem, QString("0"));
-    QCOMPARE(int(DataIo::SectionNumber), 1);
-    QCOMPARE(int(DataIo::RowCount), 3);
+    QCOMPARE(c.route.RouteNumber, QString());
+    QCOMPARE(c.route.RouteFileStem, QString("0"));
+    QCOMPARE(int(c.route.SectionNumber), 1);
+    QCOMPARE(int(c.route.RowCount), 3);
     QVERIFY(c.boxes.empty());
 }
 
@@ -186,9 +186,9 @@ void tst_console::eachResetReadsItsOwnPane()
     for (int k : {10, 1, 2, 11, 3})
         c.press(QStringLiteral("CommandButton1(%1)").arg(k));
     c.press(QStringLiteral("Command1(%1)").arg(pane));
-    QCOMPARE(DataIo::RouteNumber, route);
-    QCOMPARE(int(DataIo::SectionNumber), section);
-    QCOMPARE(int(DataIo::CurrentRow), section - 1);
+    QCOMPARE(c.route.RouteNumber, route);
+    QCOMPARE(int(c.route.SectionNumber), section);
+    QCOMPARE(int(c.route.CurrentRow), section - 1);
 }
 
 void tst_console::routeSettingShowsLampTestThenFares()
@@ -232,7 +232,7 @@ void tst_console::missingFileLeavesEverything()
     for (int k = 1; k <= 40; ++k)
         QCOMPARE(c.cell(k), before[std::size_t(k - 1)]);
     QVERIFY(c.control("Command2(1)")->isEnabled());
-    QCOMPARE(int(DataIo::CurrentRow), 1);
+    QCOMPARE(int(c.route.CurrentRow), 1);
 }
 
 void tst_console::clickDuringLampTestWaitsForTheRouteSetting()
@@ -247,7 +247,7 @@ void tst_console::clickDuringLampTestWaitsForTheRouteSetting()
     c.onClock(500, [&] {
         c.press("Command2(1)");
         c.press("Command1(1)");
-        QCOMPARE(int(DataIo::CurrentRow), 2); // nothing ran in the middle
+        QCOMPARE(int(c.route.CurrentRow), 2); // nothing ran in the middle
         QCOMPARE(c.cell(3), Variant("8888"));
         clicked = true;
     });
@@ -255,7 +255,7 @@ void tst_console::clickDuringLampTestWaitsForTheRouteSetting()
     QVERIFY(clicked);
     QCOMPARE(mdlSndAPI::OpenSoundFile("S2"), c.settings.txtSelectSound[7]);
     // The step ran after the route setting, then the waiting reset set section 3 again.
-    QCOMPARE(int(DataIo::CurrentRow), 2);
+    QCOMPARE(int(c.route.CurrentRow), 2);
     QCOMPARE(c.cell(3), Variant(303));
     QVERIFY(c.boxes.empty());
 }

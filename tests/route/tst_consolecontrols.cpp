@@ -66,6 +66,8 @@ private slots:
     void wheelChosenByKeySounds();
     void optionsDialogOverTheConsole_data();
     void optionsDialogOverTheConsole();
+    void clickOnTheBackgroundTakesTheKeysBack_data();
+    void clickOnTheBackgroundTakesTheKeysBack();
     void consoleSaysWhenNoAudio();
 };
 
@@ -201,7 +203,7 @@ void tst_consolecontrols::focusedControlKeepsItsKeys()
     Console c;
     writeRoute(c.dir.path(), "12", numberedRoute(5));
     c.keypadRouteSetting("12", "2");
-    QCOMPARE(int(DataIo::CurrentRow), 1);
+    QCOMPARE(int(c.route.CurrentRow), 1);
     if (control.startsWith("List"))
         QTest::mouseDClick(c.control<QWidget>("Frame1(1)"), Qt::LeftButton, {}, QPoint(5, 150));
     c.console.activateWindow();
@@ -217,7 +219,7 @@ void tst_consolecontrols::focusedControlKeepsItsKeys()
     if (wheel)
         wheel->setCurrentRow(5);
     QTest::keyClick(target, Qt::Key(key));
-    QCOMPARE(int(DataIo::CurrentRow), 1);
+    QCOMPARE(int(c.route.CurrentRow), 1);
     if (button)
         QCOMPARE(button->isChecked(), !checked);
     if (bar)
@@ -227,7 +229,7 @@ void tst_consolecontrols::focusedControlKeepsItsKeys()
     // With the focus on a control that has no use for the key, it steps the fares.
     c.control<QWidget>("Command4")->setFocus();
     QTest::keyClick(c.control<QWidget>("Command4"), Qt::Key_Right);
-    QCOMPARE(int(DataIo::CurrentRow), control == "Check1" ? 1 : 2); // not while the board is cleared
+    QCOMPARE(int(c.route.CurrentRow), control == "Check1" ? 1 : 2); // not while the board is cleared
 }
 
 void tst_consolecontrols::shortcutsWorkOnTheBoard()
@@ -238,9 +240,9 @@ void tst_consolecontrols::shortcutsWorkOnTheBoard()
     c.board.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&c.board));
     QTest::keyClick(&c.board, Qt::Key_Space);
-    QCOMPARE(int(DataIo::CurrentRow), 2);
+    QCOMPARE(int(c.route.CurrentRow), 2);
     QTest::keyClick(&c.board, Qt::Key_PageUp);
-    QCOMPARE(int(DataIo::CurrentRow), 1);
+    QCOMPARE(int(c.route.CurrentRow), 1);
     QTest::keyClick(&c.board, Qt::Key_Delete);
     QVERIFY(c.control("Check1")->isChecked());
     // The keypad as well.
@@ -284,8 +286,8 @@ void tst_consolecontrols::keypadFromTheKeyboard()
     QCOMPARE(c.control<QLabel>("Label2(0)")->text(), route);
     QCOMPARE(c.control<QLabel>("Label2(2)")->text(), section);
     QTest::keyClick(&c.console, Qt::Key_Return);
-    QCOMPARE(int(DataIo::CurrentRow), listsInFront ? 0 : 2);
-    QCOMPARE(DataIo::RouteFileStem, listsInFront ? QString() : QString("12"));
+    QCOMPARE(int(c.route.CurrentRow), listsInFront ? 0 : 2);
+    QCOMPARE(c.route.RouteFileStem, listsInFront ? QString() : QString("12"));
     QVERIFY(c.control("CommandButton1(10)")->toolTip().contains("S"));
     QVERIFY(c.control("Command1(1)")->toolTip().contains("Return"));
 }
@@ -355,6 +357,44 @@ void tst_consolecontrols::optionsDialogOverTheConsole()
         QVERIFY(shown.right() >= std::min(console.center().x(), screen.right()));
         QVERIFY(shown.intersects(console));
     }
+}
+
+void tst_consolecontrols::clickOnTheBackgroundTakesTheKeysBack_data()
+{
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<QString>("clicked");
+    QTest::addColumn<QPoint>("at");
+    QTest::newRow("深夜料金, the console's background") << "Check2" << "frmCtl" << QPoint(346, 160);
+    QTest::newRow("深夜料金, the slider frame's background") << "Check2" << "Frame6" << QPoint(111, 50);
+    QTest::newRow("a slider, a caption") << "HScroll1(0)" << "Label3(1)" << QPoint(5, 5);
+    QTest::newRow("表示消去 twice, the console's background") << "Check1" << "frmCtl" << QPoint(346, 160);
+}
+
+void tst_consolecontrols::clickOnTheBackgroundTakesTheKeysBack()
+{
+    QFETCH(QString, focused);
+    QFETCH(QString, clicked);
+    QFETCH(QPoint, at);
+    Console c;
+    writeRoute(c.dir.path(), "12", numberedRoute(5));
+    c.keypadRouteSetting("12", "2");
+    c.console.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&c.console));
+    auto* control = c.control<QWidget>(focused);
+    // 表示消去 is clicked on and off again, which leaves it focused and the board shown.
+    for (int click = 0; click < (focused == "Check1" ? 2 : 1); ++click)
+        QTest::mouseClick(control, Qt::LeftButton, {}, QPoint(5, 5));
+    auto* button = qobject_cast<QAbstractButton*>(control);
+    const bool checked = button && button->isChecked();
+    QVERIFY(control->hasFocus());
+    auto* target = clicked == "frmCtl" ? static_cast<QWidget*>(&c.console) : c.control<QWidget>(clicked);
+    QTest::mouseClick(target, Qt::LeftButton, {}, at);
+    QVERIFY(!control->hasFocus());
+    QVERIFY(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+    QCOMPARE(int(c.route.CurrentRow), 2);
+    if (button)
+        QCOMPARE(button->isChecked(), checked);
 }
 
 void tst_consolecontrols::consoleSaysWhenNoAudio()

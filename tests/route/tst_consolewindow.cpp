@@ -8,7 +8,7 @@
 #include "route/KeyOutline.h"
 #include "route/PreviewBox.h"
 #include "route/VersionText.h"
-#include "sound/mdlQ_Tape.h"
+#include "sound/Tape.h"
 #include "stopname/ChimeiCtl_A.h"
 
 #include <QApplication>
@@ -334,16 +334,16 @@ void tst_consolewindow::shortcutsFollowTheButtons()
     c.console.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&c.console));
     QTest::keyClick(&c.console, Qt::Key(key)); // disabled before a route setting
-    QCOMPARE(int(DataIo::CurrentRow), 0);
+    QCOMPARE(int(c.route.CurrentRow), 0);
     writeRoute(c.dir.path(), "12", numberedRoute(5));
     c.keypadRouteSetting("12", "2");
     QTest::keyClick(&c.console, Qt::Key(key));
-    QCOMPARE(int(DataIo::CurrentRow), row);
+    QCOMPARE(int(c.route.CurrentRow), row);
     QVERIFY(c.control("Command2(1)")->toolTip().contains("Space"));
     QTest::keyClick(&c.console, Qt::Key_Delete);
     QVERIFY(c.control("Check1")->isChecked());
     QTest::keyClick(&c.console, Qt::Key(key)); // stepping is locked while cleared
-    QCOMPARE(int(DataIo::CurrentRow), row);
+    QCOMPARE(int(c.route.CurrentRow), row);
     QTest::keyClick(&c.console, Qt::Key_F2);
     QVERIFY(!c.control("Check1")->isChecked());
 }
@@ -396,7 +396,7 @@ void tst_consolewindow::ticketPreviewDrawnAndCleared()
 void tst_consolewindow::tapeNextStepsTheData()
 {
     Console c;
-    if (!mdlQ_Tape::SpeechAvailable())
+    if (!c.tape.SpeechAvailable())
         QSKIP("no speech engine here");
     writeRoute(c.dir.path(), "12", numberedRoute(4));
     QFile tape(c.dir.filePath("12tp.csv"));
@@ -406,11 +406,11 @@ void tst_consolewindow::tapeNextStepsTheData()
     c.keypadRouteSetting("12", "1");
     QVERIFY(c.control("cmdTapeNext")->isEnabled());
     c.press("cmdTapeNext");
-    QCOMPARE(int(DataIo::CurrentRow), 0); // entry 1 does not step
+    QCOMPARE(int(c.route.CurrentRow), 0); // entry 1 does not step
     c.press("cmdTapeNext");
-    QCOMPARE(int(DataIo::CurrentRow), 1); // entry 2 steps the data forward
+    QCOMPARE(int(c.route.CurrentRow), 1); // entry 2 steps the data forward
     c.press("cmdTapeBack");
-    QCOMPARE(int(DataIo::CurrentRow), 1); // back onto entry 1: no step
+    QCOMPARE(int(c.route.CurrentRow), 1); // back onto entry 1: no step
     c.press("cmdTapeStop");
 }
 

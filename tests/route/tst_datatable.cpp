@@ -3,7 +3,7 @@
 #include "base/Cp932.h"
 #include "base/widgets/MessageBox.h"
 #include "base/ProgramInfo.h"
-#include "route/DataIo.h"
+#include "route/RouteState.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,17 +77,17 @@ const QString NoRecords = QStringLiteral("指定した系統はデータの数�
 const QString SectionTooLarge = QStringLiteral("指定した区間はデータの数よりも多いです...") + CrLf
     + QStringLiteral("  解決法：正しい区間を入力して下さい.");
 
-bool rowIsEmpty(int r)
+bool rowIsEmpty(const RouteState& route, int r)
 {
-    const FareRow& row = DataIo::FareTable[std::size_t(r)];
+    const FareRow& row = route.FareTable[std::size_t(r)];
     if (!row.StopName.isEmpty() || row.TicketNumber != 0)
         return false;
     return std::all_of(row.Columns.begin(), row.Columns.end(), [](qint16 v) { return v == 0; });
 }
 
-bool rowIsNumbered(int r)
+bool rowIsNumbered(const RouteState& route, int r)
 {
-    const FareRow& row = DataIo::FareTable[std::size_t(r)];
+    const FareRow& row = route.FareTable[std::size_t(r)];
     const Record expected = numberedRecord(r);
     if (row.StopName != Cp932::toUnicode(expected.name) || row.TicketNumber != expected.ticket)
         return false;
@@ -105,6 +105,7 @@ class TestDataTable : public QObject {
 
     QTemporaryDir m_dir;
     std::vector<MessageBox::Shown> m_shown;
+    RouteState m_route;
 
     QString pathOf(const QString& stem) const { return m_dir.filePath(stem + QStringLiteral(".hy3")); }
 
@@ -115,7 +116,7 @@ class TestDataTable : public QObject {
 
     bool load(const QString& stem, qint16 section)
     {
-        return DataIo::LoadFareFile(m_dir.path(), stem, section);
+        return m_route.LoadFareFile(m_dir.path(), stem, section);
     }
 
 private slots:
@@ -138,11 +139,11 @@ private slots:
         writeRoute(QStringLiteral("5"), 5);
         QVERIFY(load(QStringLiteral("5"), 4));
         QVERIFY(m_shown.empty());
-        QCOMPARE(DataIo::RowCount, qint16(5));
-        QCOMPARE(DataIo::CurrentRow, qint16(3));
+        QCOMPARE(m_route.RowCount, qint16(5));
+        QCOMPARE(m_route.CurrentRow, qint16(3));
         for (int r = 1; r <= 5; ++r)
-            QVERIFY2(rowIsNumbered(r), qPrintable(QString::number(r)));
-        QVERIFY(rowIsEmpty(6));
+            QVERIFY2(rowIsNumbered(m_route, r), qPrintable(QString::number(r)));
+        QVERIFY(rowIsEmpty(m_route, 6));
     }
 
     void refusals_data()
@@ -198,11 +199,11 @@ private slots:
         QVERIFY(m_shown.front().buttons == MessageBox::Buttons::Ok);
         QCOMPARE(m_shown.front().title, ProgramInfo::programName());
         // The previous route is still complete and stepping stays within it.
-        QCOMPARE(DataIo::RowCount, qint16(40));
-        QCOMPARE(DataIo::CurrentRow, qint16(6));
-        QVERIFY(rowIsNumbered(1));
-        QVERIFY(rowIsNumbered(40));
-        QVERIFY(rowIsEmpty(41));
+        QCOMPARE(m_route.RowCount, qint16(40));
+        QCOMPARE(m_route.CurrentRow, qint16(6));
+        QVERIFY(rowIsNumbered(m_route, 1));
+        QVERIFY(rowIsNumbered(m_route, 40));
+        QVERIFY(rowIsEmpty(m_route, 41));
     }
 
     // A FIFO or a folder in the place of the file is refused without being opened, so
@@ -228,14 +229,14 @@ private slots:
         QCOMPARE(m_shown.size(), std::size_t(1));
         QVERIFY2(m_shown.front().text.startsWith(QStringLiteral("指定した系統のデータを読み込めません...") + CrLf),
                  qPrintable(m_shown.front().text));
-        QCOMPARE(DataIo::RowCount, qint16(40));
-        QVERIFY(rowIsNumbered(40));
+        QCOMPARE(m_route.RowCount, qint16(40));
+        QVERIFY(rowIsNumbered(m_route, 40));
     }
 
     void missingFolderIsNamed()
     {
         const QString folder = m_dir.filePath(QStringLiteral("運賃なし"));
-        QVERIFY(!DataIo::LoadFareFile(folder, QStringLiteral("12"), 1));
+        QVERIFY(!m_route.LoadFareFile(folder, QStringLiteral("12"), 1));
         QCOMPARE(m_shown.size(), std::size_t(1));
         QCOMPARE(m_shown.front().text,
                  QStringLiteral("指定したフォルダーが見つかりません...") + CrLf + QStringLiteral("  ") + folder);
@@ -248,11 +249,11 @@ private slots:
         record.columns.fill(-1);
         writeFile(pathOf(QStringLiteral("1")), fareFileBytes(2, {record, numberedRecord(2)}));
         QVERIFY(load(QStringLiteral("1"), 1));
-        const FareRow& row = DataIo::FareTable[1];
+        const FareRow& row = m_route.FareTable[1];
         QCOMPARE(row.TicketNumber, qint16(-1));
         QCOMPARE(row.Columns[1], qint16(-1));
         QCOMPARE(row.Columns[150], qint16(-1));
-        QCOMPARE(DataIo::FareTable[2].Columns[1], qint16(21));
+        QCOMPARE(m_route.FareTable[2].Columns[1], qint16(21));
     }
 
     void nameLengthCountsBytes()
@@ -268,12 +269,12 @@ private slots:
         writeFile(pathOf(QStringLiteral("6")), bytes);
 
         QVERIFY(load(QStringLiteral("6"), 1));
-        QCOMPARE(DataIo::FareTable[1].StopName, QStringLiteral("市役所"));
-        QCOMPARE(DataIo::FareTable[1].TicketNumber, qint16(12));
-        QCOMPARE(DataIo::FareTable[1].Columns[150], qint16(150));
-        QCOMPARE(DataIo::FareTable[2].StopName, QStringLiteral("駅前"));
-        QCOMPARE(DataIo::FareTable[2].TicketNumber, qint16(13));
-        QCOMPARE(DataIo::FareTable[2].Columns[150], qint16(-150));
+        QCOMPARE(m_route.FareTable[1].StopName, QStringLiteral("市役所"));
+        QCOMPARE(m_route.FareTable[1].TicketNumber, qint16(12));
+        QCOMPARE(m_route.FareTable[1].Columns[150], qint16(150));
+        QCOMPARE(m_route.FareTable[2].StopName, QStringLiteral("駅前"));
+        QCOMPARE(m_route.FareTable[2].TicketNumber, qint16(13));
+        QCOMPARE(m_route.FareTable[2].Columns[150], qint16(-150));
     }
 
     void bytesAfterLastRecordAreIgnored()
@@ -282,19 +283,19 @@ private slots:
         bytes += QByteArray(1000, '\xAB');
         writeFile(pathOf(QStringLiteral("3")), bytes);
         QVERIFY(load(QStringLiteral("3"), 2));
-        QCOMPARE(DataIo::RowCount, qint16(3));
-        QVERIFY(rowIsNumbered(3));
-        QVERIFY(rowIsEmpty(4));
+        QCOMPARE(m_route.RowCount, qint16(3));
+        QVERIFY(rowIsNumbered(m_route, 3));
+        QVERIFY(rowIsEmpty(m_route, 4));
     }
 
     void fullTableLoads()
     {
         writeRoute(QStringLiteral("301"), 301);
         QVERIFY(load(QStringLiteral("301"), 300));
-        QCOMPARE(DataIo::RowCount, qint16(301));
-        QCOMPARE(DataIo::CurrentRow, qint16(299));
+        QCOMPARE(m_route.RowCount, qint16(301));
+        QCOMPARE(m_route.CurrentRow, qint16(299));
         for (int r = 1; r <= 301; ++r)
-            QVERIFY2(rowIsNumbered(r), qPrintable(QString::number(r)));
+            QVERIFY2(rowIsNumbered(m_route, r), qPrintable(QString::number(r)));
     }
 
     void shorterRouteEmptiesTheRest()
@@ -302,12 +303,12 @@ private slots:
         writeRoute(QStringLiteral("40"), 40);
         writeRoute(QStringLiteral("10"), 10);
         QVERIFY(load(QStringLiteral("40"), 1));
-        QVERIFY(rowIsNumbered(40));
+        QVERIFY(rowIsNumbered(m_route, 40));
         QVERIFY(load(QStringLiteral("10"), 1));
-        QCOMPARE(DataIo::RowCount, qint16(10));
-        QVERIFY(rowIsNumbered(10));
+        QCOMPARE(m_route.RowCount, qint16(10));
+        QVERIFY(rowIsNumbered(m_route, 10));
         for (int r = 11; r <= 301; ++r)
-            QVERIFY2(rowIsEmpty(r), qPrintable(QString::number(r)));
+            QVERIFY2(rowIsEmpty(m_route, r), qPrintable(QString::number(r)));
     }
 
     // A route's names are written over those of the route before; a copy of an old name
@@ -316,7 +317,7 @@ private slots:
     {
         writeRoute(QStringLiteral("40"), 40);
         QVERIFY(load(QStringLiteral("40"), 1));
-        const QString held = DataIo::FareTable[1].StopName;
+        const QString held = m_route.FareTable[1].StopName;
         std::vector<Record> records = numberedRecords(3);
         records[0].name = Cp932::fromUnicode(QStringLiteral("県立中央総合病院前停留所"));
         records[1].name = QByteArray("\x85\x40");
@@ -324,12 +325,12 @@ private slots:
         writeFile(pathOf(QStringLiteral("3")), fareFileBytes(3, records));
         QVERIFY(load(QStringLiteral("3"), 1));
         QCOMPARE(held, QStringLiteral("停留所1"));
-        QCOMPARE(DataIo::FareTable[1].StopName, QStringLiteral("県立中央総合病院前停留所"));
-        QCOMPARE(DataIo::FareTable[2].StopName, QString(QChar(QChar::ReplacementCharacter)));
-        QCOMPARE(DataIo::FareTable[3].StopName, QString());
-        QCOMPARE(DataIo::FareTable[3].TicketNumber, qint16(3));
-        QVERIFY(rowIsEmpty(4));
-        QVERIFY(rowIsEmpty(40));
+        QCOMPARE(m_route.FareTable[1].StopName, QStringLiteral("県立中央総合病院前停留所"));
+        QCOMPARE(m_route.FareTable[2].StopName, QString(QChar(QChar::ReplacementCharacter)));
+        QCOMPARE(m_route.FareTable[3].StopName, QString());
+        QCOMPARE(m_route.FareTable[3].TicketNumber, qint16(3));
+        QVERIFY(rowIsEmpty(m_route, 4));
+        QVERIFY(rowIsEmpty(m_route, 40));
     }
 
     void folderSpellings_data()
@@ -342,8 +343,8 @@ private slots:
     {
         QFETCH(QString, suffix);
         writeRoute(QStringLiteral("12"), 12);
-        QVERIFY(DataIo::LoadFareFile(m_dir.path() + suffix, QStringLiteral("12"), 2));
-        QCOMPARE(DataIo::RowCount, qint16(12));
+        QVERIFY(m_route.LoadFareFile(m_dir.path() + suffix, QStringLiteral("12"), 2));
+        QCOMPARE(m_route.RowCount, qint16(12));
         QVERIFY(m_shown.empty());
     }
 
@@ -352,10 +353,10 @@ private slots:
         writeRoute(QStringLiteral("8"), 8);
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(m_dir.path()));
-        const bool loaded = DataIo::LoadFareFile(QString(), QStringLiteral("8"), 1);
+        const bool loaded = m_route.LoadFareFile(QString(), QStringLiteral("8"), 1);
         QDir::setCurrent(previous);
         QVERIFY(loaded);
-        QCOMPARE(DataIo::RowCount, qint16(8));
+        QCOMPARE(m_route.RowCount, qint16(8));
     }
 
     void invalidShiftJisName_data()
@@ -378,8 +379,8 @@ private slots:
         record.name = name;
         writeFile(pathOf(QStringLiteral("2")), fareFileBytes(2, {record, numberedRecord(2)}));
         QVERIFY(load(QStringLiteral("2"), 1));
-        QCOMPARE(DataIo::FareTable[1].StopName, text);
-        QVERIFY(rowIsNumbered(2));
+        QCOMPARE(m_route.FareTable[1].StopName, text);
+        QVERIFY(rowIsNumbered(m_route, 2));
     }
 
     void fileStemOf_data()
@@ -398,7 +399,7 @@ private slots:
     {
         QFETCH(QString, routeNumber);
         QFETCH(QString, stem);
-        QCOMPARE(DataIo::FileStemOf(routeNumber), stem);
+        QCOMPARE(RouteState::FileStemOf(routeNumber), stem);
     }
 };
 

@@ -4,7 +4,7 @@
 #include "ConsoleFixture.h"
 #include "route/Presentation.h"
 #include "route/Stepping.h"
-#include "sound/mdlQ_Tape.h"
+#include "sound/Tape.h"
 #include "stopname/ChimeiCtl_A.h"
 
 #include <QGroupBox>
@@ -37,17 +37,17 @@ void tst_stepping::stepsStopAtBothEnds()
     c.keypadRouteSetting("12", "1");
     mdlSndAPI::CloseAllSounds();
     c.press("Command2(0)");
-    QCOMPARE(int(DataIo::CurrentRow), 0);
+    QCOMPARE(int(c.route.CurrentRow), 0);
     QCOMPARE(mdlSndAPI::OpenSoundFile("S2"), QString()); // not even the sound
 
     c.press("Command2(1)");
     c.press("Command2(1)");
-    QCOMPARE(int(DataIo::CurrentRow), 2);
+    QCOMPARE(int(c.route.CurrentRow), 2);
     QCOMPARE(c.cell(1), Variant(301));
     QCOMPARE(mdlSndAPI::OpenSoundFile("S2"), c.settings.txtSelectSound[7]);
     mdlSndAPI::CloseAllSounds();
     c.press("Command2(1)");
-    QCOMPARE(int(DataIo::CurrentRow), 2);
+    QCOMPARE(int(c.route.CurrentRow), 2);
     QCOMPARE(mdlSndAPI::OpenSoundFile("S2"), QString());
     c.press("Command2(0)");
     QCOMPARE(c.cell(1), Variant(201));
@@ -67,12 +67,12 @@ void tst_stepping::sectionLimitsTheFareCells()
     writeRoute(c.dir.path(), "12", numberedRoute(50));
     c.keypadRouteSetting("12", QString::number(section));
     for (int step = 0; step < 3; ++step) {
-        const int row = DataIo::CurrentRow + 1;
+        const int row = c.route.CurrentRow + 1;
         for (int k = 1; k <= 40; ++k)
             QCOMPARE(c.cell(k), k < section ? Variant(0) : Variant(100 * row + k));
         c.press("Command2(1)");
     }
-    QTRY_COMPARE(int(DataIo::CurrentRow), section + 2);
+    QTRY_COMPARE(int(c.route.CurrentRow), section + 2);
 }
 
 void tst_stepping::lateNightDoubles_data()
@@ -199,13 +199,13 @@ void tst_stepping::displayClearAndRelease()
         QVERIFY2(!c.control<QWidget>(name)->isEnabled(), name);
     QVERIFY(c.control("Option4(1)")->isEnabled());
     c.press("Command2(1)"); // disabled: nothing happens
-    QCOMPARE(int(DataIo::CurrentRow), 1);
+    QCOMPARE(int(c.route.CurrentRow), 1);
 
     clear->click();
     QVERIFY(!clear->isChecked());
     for (const char* name : {"Frame1(0)", "Frame1(1)", "Command2(0)", "Command2(1)", "Frame6"})
         QVERIFY2(c.control<QWidget>(name)->isEnabled(), name);
-    QCOMPARE(c.control<QGroupBox>("grpQ_Tape")->isEnabled(), mdlQ_Tape::SpeechAvailable());
+    QCOMPARE(c.control<QGroupBox>("grpQ_Tape")->isEnabled(), c.tape.SpeechAvailable());
     QCOMPARE(c.cell(1), Variant(QString())); // before the section: blank since the clear
     QCOMPARE(c.cell(2), Variant(202));
 }

@@ -11,19 +11,6 @@ TapeConsole::TapeConsole()
         button->setEnabled(false);
 }
 
-mdlQ_Tape::Controls TapeConsole::controls()
-{
-    mdlQ_Tape::Controls c;
-    c.grpQ_Tape = group;
-    c.cmdTapeBack = back;
-    c.cmdTapeNext = next;
-    c.cmdTapeStop = stop;
-    c.cmdTapeSet = set;
-    c.owner = &owner;
-    c.settings = &settings;
-    return c;
-}
-
 // The buttons' own state: whether they are usable once the group is enabled.
 bool TapeConsole::buttonsEnabled() const
 {

@@ -1,9 +1,11 @@
 #pragma once
-// The console's announcement group built for the tape tests, and engines pointed at the
+// The tape with the console's announcement group as its view, built for the tape tests, and engines pointed at the
 // real synthesiser or at nothing.
+#include "base/Clock.h"
 #include "settings/OptionSettings.h"
 #include "sound/SpeechEngine.h"
-#include "sound/mdlQ_Tape.h"
+#include "sound/Tape.h"
+#include "sound/TapeGroup.h"
 
 #include <QGroupBox>
 #include <QPushButton>
@@ -19,9 +21,11 @@ struct TapeConsole {
     QPushButton* stop = new QPushButton(QStringLiteral("■"), group);
     QPushButton* set = new QPushButton(QStringLiteral("調整"), group);
     OptionSettings settings;
+    Clock clock;
+    mdlQ_Tape::Tape tape{settings, clock};
+    TapeGroup view{tape, {group, back, next, stop, set}};
 
     TapeConsole();
-    mdlQ_Tape::Controls controls();
     bool buttonsEnabled() const;  // all four enabled in their own right
 };
 

@@ -9,8 +9,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace mdlQ_Tape;
-
 class TapeTest : public QObject {
     Q_OBJECT
 
@@ -23,7 +21,7 @@ class TapeTest : public QObject {
     void start(bool available = true)
     {
         m_console = std::make_unique<TapeConsole>();
-        InitSpeech(m_console->controls(), TapeFixtures::makeEngine(available, m_dir.filePath("voice.ini")));
+        tape().InitSpeech(TapeFixtures::makeEngine(available, m_dir.filePath("voice.ini")));
     }
 
     void writeRoute(const QString& route, const QStringList& lines)
@@ -31,7 +29,8 @@ class TapeTest : public QObject {
         TapeFixtures::writeTape(folder() + route + "tp.csv", lines);
     }
 
-    static QString spoken() { return Engine() ? Engine()->speakingText() : QString(); }
+    mdlQ_Tape::Tape& tape() { return m_console->tape; }
+    QString spoken() { return tape().Engine() ? tape().Engine()->speakingText() : QString(); }
 
 private slots:
     void initTestCase()
@@ -46,7 +45,8 @@ private slots:
 
     void cleanup()
     {
-        ApiLib::ReleaseSpeech();
+        if (m_console)
+            tape().ReleaseSpeech();
         mdlSndAPI::CloseAllSounds();
         m_console.reset();
     }
@@ -74,70 +74,70 @@ private slots:
         QFETCH(QStringList, loads);
         start(available);
         for (const QString& route : loads)
-            LoadTape(folder(), route);
-        QCOMPARE(SpeechAvailable(), available);
+            tape().LoadTape(folder(), route);
+        QCOMPARE(tape().SpeechAvailable(), available);
         QTEST(m_console->group->title(), "caption");
         QTEST(m_console->group->isEnabled(), "groupEnabled");
         QTEST(m_console->buttonsEnabled(), "buttonsEnabled");
         QFETCH(int, count);
         if (count >= 0) {
-            QCOMPARE(int(GetTapeCount()), count);
-            QCOMPARE(GetTapePosition(), 0);
+            QCOMPARE(int(tape().GetTapeCount()), count);
+            QCOMPARE(tape().GetTapePosition(), 0);
         }
     }
 
     void nextAndBackAtBothEnds()
     {
         start();
-        LoadTape(folder(), "1");
-        TapeBack();
-        QCOMPARE(GetTapePosition(), 1);
+        tape().LoadTape(folder(), "1");
+        tape().TapeBack();
+        QCOMPARE(tape().GetTapePosition(), 1);
         QVERIFY(spoken().isEmpty());
-        TapeNext();
-        QCOMPARE(GetTapePosition(), 2);
+        tape().TapeNext();
+        QCOMPARE(tape().GetTapePosition(), 2);
         QCOMPARE(spoken(), QString("二番目"));
-        TapeNext();
+        tape().TapeNext();
         QCOMPARE(spoken(), QString("三番目"));
-        StopSpeech();
-        TapeNext();
-        QCOMPARE(GetTapePosition(), 3);
+        tape().StopSpeech();
+        tape().TapeNext();
+        QCOMPARE(tape().GetTapePosition(), 3);
         QVERIFY(spoken().isEmpty());
-        QCOMPARE(GetStepFlag(GetTapePosition()), std::int16_t(1));
-        TapeBack();
-        TapeBack();
-        QCOMPARE(GetTapePosition(), 1);
+        QCOMPARE(tape().GetStepFlag(tape().GetTapePosition()), std::int16_t(1));
+        tape().TapeBack();
+        tape().TapeBack();
+        QCOMPARE(tape().GetTapePosition(), 1);
         QCOMPARE(spoken(), QString("一番目"));
-        StopSpeech();
-        TapeBack();
-        QCOMPARE(GetTapePosition(), 1);
+        tape().StopSpeech();
+        tape().TapeBack();
+        QCOMPARE(tape().GetTapePosition(), 1);
         QVERIFY(spoken().isEmpty());
     }
 
     void firstNextAfterLoadSpeaksEntryOne()
     {
         start();
-        LoadTape(folder(), "1");
-        TapeNext();
-        QCOMPARE(GetTapePosition(), 1);
+        tape().LoadTape(folder(), "1");
+        tape().TapeNext();
+        QCOMPARE(tape().GetTapePosition(), 1);
         QCOMPARE(spoken(), QString("一番目"));
-        LoadTape(folder(), "1");
-        QCOMPARE(GetTapePosition(), 0);
+        tape().LoadTape(folder(), "1");
+        QCOMPARE(tape().GetTapePosition(), 0);
     }
 
     void emptyFile()
     {
         writeRoute("2", {});
         start();
-        LoadTape(folder(), "2");
-        QCOMPARE(GetTapeCount(), 0);
+        tape().LoadTape(folder(), "2");
+        QCOMPARE(tape().GetTapeCount(), 0);
         QVERIFY(m_console->buttonsEnabled());
-        TapeNext();
-        QCOMPARE(GetTapePosition(), 0);
-        TapeBack();
-        QCOMPARE(GetTapePosition(), 1);
+        tape().TapeNext();
+        QCOMPARE(tape().GetTapePosition(), 0);
+        tape().TapeBack();
+        QCOMPARE(tape().GetTapePosition(), 1);
         QVERIFY(spoken().isEmpty());
-        QCOMPARE(GetStepFlag(1), std::int16_t(0));
-        QCOMPARE(GetSoundFlag(1), std::int16_t(0));
+        QCOMPARE(tape().GetStepFlag(1), std::int16_t(0));
+        QCOMPARE(tape().GetSoundFlag(1), std::int16_t(0));
     }
 
     void reloadOfAShorterFile()
@@ -150,15 +150,15 @@ private slots:
         writeRoute("3", eight);
         writeRoute("4", five);
         start();
-        LoadTape(folder(), "3");
-        QCOMPARE(GetTapeCount(), 8);
-        LoadTape(folder(), "4");
-        QCOMPARE(GetTapeCount(), 5);
-        QCOMPARE(GetSoundFlag(5), std::int16_t(5));
-        QCOMPARE(GetStepFlag(1), std::int16_t(0));
-        QCOMPARE(GetStepFlag(6), std::int16_t(0));
-        QCOMPARE(GetSoundFlag(6), std::int16_t(0));
-        QCOMPARE(GetSoundFlag(0), std::int16_t(0));
+        tape().LoadTape(folder(), "3");
+        QCOMPARE(tape().GetTapeCount(), 8);
+        tape().LoadTape(folder(), "4");
+        QCOMPARE(tape().GetTapeCount(), 5);
+        QCOMPARE(tape().GetSoundFlag(5), std::int16_t(5));
+        QCOMPARE(tape().GetStepFlag(1), std::int16_t(0));
+        QCOMPARE(tape().GetStepFlag(6), std::int16_t(0));
+        QCOMPARE(tape().GetSoundFlag(6), std::int16_t(0));
+        QCOMPARE(tape().GetSoundFlag(0), std::int16_t(0));
     }
 
     void soundBeforeAnnouncement_data()
@@ -193,14 +193,14 @@ private slots:
         m_console->settings.setOption7(1, true);
         for (int i = 3; i <= 6; ++i)
             m_console->settings.txtSelectSound[i] = soundsSet ? sound(i) : QString();
-        LoadTape(folder(), "5");
+        tape().LoadTape(folder(), "5");
         if (!forward) {
-            TapeNext();
-            TapeNext();
+            tape().TapeNext();
+            tape().TapeNext();
             mdlSndAPI::CloseAllSounds();
-            TapeBack();
+            tape().TapeBack();
         } else {
-            TapeNext();
+            tape().TapeNext();
         }
         QCOMPARE(mdlSndAPI::OpenSoundFile(channel), soundIndex ? sound(soundIndex) : QString());
         QVERIFY(mdlSndAPI::OpenSoundFile(channel == "S3" ? "S2" : "S3").isEmpty());
@@ -221,8 +221,8 @@ private slots:
         m_console->settings.setOption2(2, true);
         m_console->settings.setOption7(wait ? 0 : 1, true);
         m_console->settings.txtSelectSound[3] = sound(3);
-        LoadTape(folder(), "1");
-        TapeNext();
+        tape().LoadTape(folder(), "1");
+        tape().TapeNext();
         QCOMPARE(mdlSndAPI::OpenSoundFile("S3"), sound(3));
         QCOMPARE(mdlSndAPI::IsSoundPlaying("S3"), !wait);
         QCOMPARE(spoken(), QString("一番目"));
@@ -242,13 +242,13 @@ private slots:
         QFETCH(QString, line);
         writeRoute("6", {"一番目,1,2", line, "三番目,0,0"});
         start();
-        LoadTape(folder(), "6");
+        tape().LoadTape(folder(), "6");
         QVERIFY(!m_console->group->isEnabled());
         QVERIFY(!m_console->buttonsEnabled());
-        QCOMPARE(GetTapeCount(), 3);
-        QCOMPARE(GetTapePosition(), 2);
-        QCOMPARE(GetSoundFlag(1), std::int16_t(2));
-        QCOMPARE(GetStepFlag(3), std::int16_t(0));
+        QCOMPARE(tape().GetTapeCount(), 3);
+        QCOMPARE(tape().GetTapePosition(), 2);
+        QCOMPARE(tape().GetSoundFlag(1), std::int16_t(2));
+        QCOMPARE(tape().GetStepFlag(3), std::int16_t(0));
     }
 
     void fileNameCase_data()
@@ -264,10 +264,10 @@ private slots:
         QTemporaryDir dir;
         TapeFixtures::writeTape(dir.filePath(name), {"\"次は、市役所前, 東口です\",0,0", "終点です,1,0"});
         start();
-        LoadTape(dir.path() + '/', "21");
-        QCOMPARE(GetTapeCount(), 2);
+        tape().LoadTape(dir.path() + '/', "21");
+        QCOMPARE(tape().GetTapeCount(), 2);
         QVERIFY(m_console->buttonsEnabled());
-        TapeNext();
+        tape().TapeNext();
         QCOMPARE(spoken(), QString("次は、市役所前, 東口です"));
     }
 
@@ -286,10 +286,10 @@ private slots:
         SoundFixtures::writeBytes(folder() + "31tp.csv",
                                   bom + (greeting + QStringLiteral(",0,0\r\n次は、駅前です。,1,0\r\n")).toUtf8());
         start();
-        LoadTape(folder(), "31");
-        QCOMPARE(GetTapeCount(), 2);
-        QCOMPARE(GetStepFlag(2), std::int16_t(1));
-        TapeNext();
+        tape().LoadTape(folder(), "31");
+        QCOMPARE(tape().GetTapeCount(), 2);
+        QCOMPARE(tape().GetStepFlag(2), std::int16_t(1));
+        tape().TapeNext();
         QCOMPARE(spoken(), greeting);
     }
 };

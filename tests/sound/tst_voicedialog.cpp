@@ -20,10 +20,10 @@ struct DialogSeen {
 
 // Drives the modal dialog once it is up: moves two sliders, presses "テスト", then
 // closes it with the given button.
-void driveDialog(DialogSeen& seen, QDialogButtonBox::StandardButton close)
+void driveDialog(DialogSeen& seen, QDialogButtonBox::StandardButton close, const mdlQ_Tape::Tape& tape)
 {
     auto* poll = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, &seen, close] {
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &seen, close, &tape] {
         QWidget* dialog = QApplication::activeModalWidget();
         if (!dialog)
             return;
@@ -34,7 +34,7 @@ void driveDialog(DialogSeen& seen, QDialogButtonBox::StandardButton close)
         dialog->findChild<QSlider*>("sldSpeed")->setValue(150);
         dialog->findChild<QSlider*>("sldVolume")->setValue(-5);
         dialog->findChild<QPushButton*>("cmdTest")->click();
-        seen.spokeSample = mdlQ_Tape::Engine()->isSpeaking();
+        seen.spokeSample = tape.Engine()->isSpeaking();
         dialog->findChild<QDialogButtonBox*>()->button(close)->click();
     });
     poll->start(10);
@@ -49,7 +49,6 @@ class VoiceDialogTest : public QObject {
 
 private slots:
     void init() { SKIP_IN_CHILD_RUN(); }
-    void cleanup() { ApiLib::ReleaseSpeech(); }
 
     void dialogFromTheTape_data()
     {
@@ -67,17 +66,17 @@ private slots:
         QFETCH(double, volume);
         const QString voiceFile = m_dir.filePath(QString("voice-%1.ini").arg(accept));
         TapeConsole console;
-        mdlQ_Tape::InitSpeech(console.controls(), TapeFixtures::makeEngine(true, voiceFile));
+        console.tape.InitSpeech(TapeFixtures::makeEngine(true, voiceFile));
         DialogSeen seen;
-        driveDialog(seen, accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
-        mdlQ_Tape::ShowSpeechDialog();
+        driveDialog(seen, accept ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel, console.tape);
+        console.tape.ShowSpeechDialog(&console.owner);
         QCOMPARE(seen.title, QString("音声の調節"));
         QCOMPARE(seen.parent, &console.owner);
         QVERIFY(seen.spokeSample);
-        QVERIFY(!mdlQ_Tape::Engine()->isSpeaking());
-        QCOMPARE(mdlQ_Tape::Engine()->voice().speed, speed);
-        QCOMPARE(mdlQ_Tape::Engine()->voice().volume, volume);
-        QCOMPARE(VoiceSettings::load(voiceFile), mdlQ_Tape::Engine()->voice());
+        QVERIFY(!console.tape.Engine()->isSpeaking());
+        QCOMPARE(console.tape.Engine()->voice().speed, speed);
+        QCOMPARE(console.tape.Engine()->voice().volume, volume);
+        QCOMPARE(VoiceSettings::load(voiceFile), console.tape.Engine()->voice());
     }
 
     void settingsFile_data()

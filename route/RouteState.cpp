@@ -1,4 +1,4 @@
-#include "route/DataIo.h"
+#include "route/RouteState.h"
 
 #include "base/widgets/MessageBox.h"
 #include "routedata/FareFile.h"
@@ -8,16 +8,9 @@
 #include <limits>
 #include <optional>
 
-namespace DataIo {
-
-std::array<FareRow, MaxRows + 1> FareTable;
-std::int16_t RowCount = 0;
-std::int16_t CurrentRow = 0;
-std::int16_t SectionNumber = 0; // 0 until the first route setting
-QString RouteNumber;
-QString RouteFileStem;
-
 namespace {
+
+constexpr int MaxRows = RouteState::MaxRows;
 
 const QString CrLf = QStringLiteral("\r\n");
 
@@ -97,21 +90,21 @@ std::optional<QString> refusalOf(const FareFile::ReadResult& file, int complete,
 
 // Decodes the records into rows 1..N; every row after them, and the unused row 0, is
 // left empty. Rows 1..N are overwritten whole, so only the others need clearing.
-void storeRows(QByteArrayView bytes, int count)
+void storeRows(std::array<FareRow, MaxRows + 1>& table, QByteArrayView bytes, int count)
 {
-    FareTable[0] = FareRow{};
-    FareFile::decodeRecords(bytes, count, FareTable.data() + 1);
-    std::fill(FareTable.begin() + 1 + count, FareTable.end(), FareRow{});
+    table[0] = FareRow{};
+    FareFile::decodeRecords(bytes, count, table.data() + 1);
+    std::fill(table.begin() + 1 + count, table.end(), FareRow{});
 }
 
 } // namespace
 
-void ClearFareTable()
+void RouteState::ClearFareTable()
 {
     FareTable.fill(FareRow{});
 }
 
-bool LoadFareFile(const QString& fareFolder, const QString& routeFileStem, std::int16_t section)
+bool RouteState::LoadFareFile(const QString& fareFolder, const QString& routeFileStem, std::int16_t section)
 {
     const QString path = FarePath(fareFolder, routeFileStem);
     // The file is checked whole before a row changes; its records are then decoded
@@ -123,7 +116,7 @@ bool LoadFareFile(const QString& fareFolder, const QString& routeFileStem, std::
         MessageBox::show(nullptr, *refusal);
         return false;
     }
-    storeRows(file.bytes, checked.complete);
+    storeRows(FareTable, file.bytes, checked.complete);
     // The count and the position change together with the table, so stepping never
     // reaches rows that a refused file did not fill.
     RowCount = std::int16_t(checked.complete);
@@ -131,14 +124,14 @@ bool LoadFareFile(const QString& fareFolder, const QString& routeFileStem, std::
     return true;
 }
 
-QString FarePath(const QString& fareFolder, const QString& routeFileStem)
+QString RouteState::FarePath(const QString& fareFolder, const QString& routeFileStem)
 {
     const bool needsSeparator = !fareFolder.isEmpty() && !fareFolder.endsWith(QLatin1Char('/'));
     return fareFolder + (needsSeparator ? QStringLiteral("/") : QString()) + routeFileStem
         + QStringLiteral(".hy3");
 }
 
-QString FileStemOf(const QString& routeNumber)
+QString RouteState::FileStemOf(const QString& routeNumber)
 {
     const QString text = routeNumber.trimmed();
     qsizetype end = 0;
@@ -149,5 +142,3 @@ QString FileStemOf(const QString& routeNumber)
         ++start;
     return start == end ? QStringLiteral("0") : text.sliced(start, end - start);
 }
-
-} // namespace DataIo
