@@ -12,6 +12,7 @@
 #include "editor/TabBlock.h"
 #include "editor/TapeModel.h"
 #include "routedata/FareFile.h"
+#include "sound/AudioDevice.h"
 #include "sound/SpeechEngine.h"
 #include "routedata/TapeFile.h"
 
@@ -575,6 +576,12 @@ void EditorWindow::listen()
     const QModelIndex current = m_tapeView->currentIndex();
     if (!current.isValid())
         return;
+    // Without an audio device the synthesis would run and nothing be heard.
+    if (!AudioDevice::ensureOpen()) {
+        MessageBox::show(this, QStringLiteral("音声出力装置を開けないため、試聴の音は鳴りません。"),
+                         MessageBox::Buttons::Ok, MessageBox::Icon::Warning);
+        return;
+    }
     SpeechEngine& engine = speech();
     if (!engine.isAvailable()) {
         MessageBox::show(this, QStringLiteral("音声合成が使えないため試聴できません。"), MessageBox::Buttons::Ok,

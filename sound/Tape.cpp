@@ -7,9 +7,15 @@
 #include "sound/VoiceDialog.h"
 #include "sound/mdlSndAPI.h"
 
+#include <QStringList>
+
 namespace mdlQ_Tape {
 
 namespace {
+
+// How many of the entries after the position are synthesised ahead: the next few
+// presses of "送り" start at once, and the cache holds far more than these.
+constexpr std::int32_t PreparedAhead = 4;
 
 } // namespace
 
@@ -53,8 +59,7 @@ void Tape::LoadTape(const QString& folder, const QString& route)
     if (m_speechAvailable)
         emit listReady();
     m_position = 0;
-    if (m_engine)
-        m_engine->prepare(entryTexts());
+    prepareAhead();
 }
 
 void Tape::TapeNext()
@@ -68,6 +73,7 @@ void Tape::TapeNext()
                                                                : soundForFlag(GetSoundFlag(m_position)),
                            QStringLiteral("S3"));
     SpeakEntry(m_position);
+    prepareAhead();
 }
 
 void Tape::TapeBack()
@@ -79,6 +85,7 @@ void Tape::TapeBack()
     }
     playBeforeAnnouncement(soundForFlag(GetSoundFlag(m_position)), QStringLiteral("S2"));
     SpeakEntry(m_position);
+    prepareAhead();
 }
 
 // The engine's status after a request tells whether it failed; a failed request is
@@ -145,12 +152,22 @@ void Tape::playBeforeAnnouncement(const QString& sound, const QString& channel)
     mdlSndAPI::PlaySoundFile(sound, channel, m_settings.announcementSoundWaits() ? 1 : 0, 0, m_clock);
 }
 
-QStringList Tape::entryTexts() const
+// The entries the next presses of "送り" speak, then the one "戻し" goes back to, are
+// synthesised in the background (after a route setting, during its lamp test) while
+// the current one plays. What is already in the cache is not made again.
+void Tape::prepareAhead()
 {
+    if (!m_engine)
+        return;
     QStringList texts;
-    for (const TapeEntry& entry : m_entries)
-        texts << entry.text;
-    return texts;
+    const auto add = [&](std::int32_t index) {
+        if (const TapeEntry* entry = entryAt(index))
+            texts << entry->text;
+    };
+    for (std::int32_t index = m_position + 1; index <= m_position + PreparedAhead; ++index)
+        add(index);
+    add(m_position - 1);
+    m_engine->prepare(texts);
 }
 
 } // namespace mdlQ_Tape

@@ -5,7 +5,7 @@
 #include "sound/mdlQ_Tape.h"
 
 #include <QObject>
-#include <QStringList>
+#include <QString>
 #include <memory>
 #include <vector>
 
@@ -58,7 +58,7 @@ private:
     const TapeEntry* entryAt(std::int32_t index) const;
     QString soundForFlag(std::int16_t flag) const;
     void playBeforeAnnouncement(const QString& sound, const QString& channel);
-    QStringList entryTexts() const;
+    void prepareAhead();
 
     const OptionSettings& m_settings;
     Clock& m_clock;

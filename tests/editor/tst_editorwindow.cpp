@@ -13,6 +13,7 @@
 #include "editor/TapeModel.h"
 #include "panel/Form1.h"
 #include "panel/Q_Degit.h"
+#include "sound/AudioDevice.h"
 #include "sound/SpeechEngine.h"
 #include "stopname/ChimeiCtl_A.h"
 
@@ -309,6 +310,21 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(started.count() > 0, 20000);
         QCOMPARE(e.window.speech().speakingText(), QStringLiteral("ご乗車ありがとうございます。"));
         e.window.speech().stop();
+    }
+
+    // Run by CTest once more with a driver SDL does not have, where no device opens.
+    void listenSaysWhenNoSoundOutput()
+    {
+        Route route;
+        OpenEditor e(route.fare);
+        QVERIFY(e.ready());
+        if (AudioDevice::ensureOpen())
+            QSKIP("an audio device opens here");
+        e.window.tapeView().setCurrentIndex(e.window.tape().index(1, TapeModel::Text));
+        const QString text
+            = boxTextOf([&] { e.window.findChild<QAbstractButton*>("tapeListen")->click(); });
+        QCOMPARE(text, QStringLiteral("音声出力装置を開けないため、試聴の音は鳴りません。"));
+        QVERIFY(!e.window.speech().isSpeaking());
     }
 
     void allColumnsOnRequest()

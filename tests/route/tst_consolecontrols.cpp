@@ -8,6 +8,7 @@
 #include "stopname/ChimeiCtl_A.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QLabel>
 #include <QScreen>
 #include <QScrollBar>
@@ -406,8 +407,11 @@ void tst_consolecontrols::consoleSaysWhenNoAudio()
     const bool audio = mdlSndAPI::AudioAvailable();
     if (qEnvironmentVariable("SDL_AUDIODRIVER") == QLatin1String("none"))
         QVERIFY(!audio);
-    const QString tip = c.control<QWidget>("grpQ_Tape")->toolTip();
-    QCOMPARE(tip.contains(QStringLiteral("音声出力装置を開けない")), !audio);
+    auto* group = c.control<QGroupBox>("grpQ_Tape");
+    QCOMPARE(group->toolTip().contains(QStringLiteral("音声出力装置を開けない")), !audio);
+    // The caption says it as well, where it is seen without pointing at the group.
+    const QString speech = c.tape.SpeechAvailable() ? QStringLiteral("音合使用可") : QStringLiteral("音合使用不可");
+    QCOMPARE(group->title(), audio ? speech : speech + QStringLiteral("・無音"));
 }
 
 RUVANO_TEST(tst_consolecontrols)

@@ -161,6 +161,41 @@ private slots:
         QCOMPARE(tape().GetSoundFlag(0), std::int16_t(0));
     }
 
+    // From loading the list on, the entries the next presses of "送り" speak are
+    // synthesised in the background, a few ahead and no more: each press then speaks
+    // from the cache without a synthesis of its own.
+    void nextAnnouncementsReadyBeforeThePress()
+    {
+        QStringList ten;
+        for (int i = 1; i <= 10; ++i)
+            ten << QString("%1番目の停留所です。,0,0").arg(i);
+        writeRoute("7", ten);
+        start();
+        SpeechEngine* engine = tape().Engine();
+        if (!engine)
+            QSKIP("Open JTalk with its dictionary and voice is not installed");
+        const auto text = [&ten](int entry) { return ten[entry - 1].section(',', 0, 0); };
+        const auto readyFrom = [&](int first, int last) {
+            for (int entry = first; entry <= last; ++entry)
+                if (!engine->isPrepared(text(entry)))
+                    return false;
+            return true;
+        };
+        tape().LoadTape(folder(), "7");
+        QTRY_VERIFY_WITH_TIMEOUT(!engine->isPreparing(), 60000);
+        QVERIFY(readyFrom(1, 4));
+        QVERIFY(!engine->isPrepared(text(6)));
+        for (int press = 1; press <= 6; ++press) {
+            const int made = engine->synthesisCount();
+            tape().TapeNext();
+            QCOMPARE(spoken(), text(press));
+            QCOMPARE(engine->synthesisCount() - made, press < 7 ? std::min(1, 10 - 4 - press + 1) : 0);
+            QTRY_VERIFY_WITH_TIMEOUT(!engine->isPreparing(), 60000);
+            QVERIFY(readyFrom(press + 1, std::min(10, press + 4)));
+            tape().StopSpeech();
+        }
+    }
+
     void soundBeforeAnnouncement_data()
     {
         QTest::addColumn<bool>("fixedSound");   // Option2(2)
