@@ -17,7 +17,7 @@ TapeGroup::TapeGroup(mdlQ_Tape::Tape& tape, const Controls& controls, QObject* p
 QString TapeGroup::caption(bool speechAvailable, bool soundOutputMissing)
 {
     const QString speech = speechAvailable ? QStringLiteral("音合使用可") : QStringLiteral("音合使用不可");
-    return soundOutputMissing ? speech + QStringLiteral("・無音") : speech;
+    return soundOutputMissing ? speech + QStringLiteral("･ﾑｵﾝ") : speech;
 }
 
 void TapeGroup::setSoundOutputMissing(bool missing)

@@ -411,7 +411,7 @@ void tst_consolecontrols::consoleSaysWhenNoAudio()
     QCOMPARE(group->toolTip().contains(QStringLiteral("音声出力装置を開けない")), !audio);
     // The caption says it as well, where it is seen without pointing at the group.
     const QString speech = c.tape.SpeechAvailable() ? QStringLiteral("音合使用可") : QStringLiteral("音合使用不可");
-    QCOMPARE(group->title(), audio ? speech : speech + QStringLiteral("・無音"));
+    QCOMPARE(group->title(), audio ? speech : speech + QStringLiteral("･ﾑｵﾝ"));
 }
 
 RUVANO_TEST(tst_consolecontrols)
