@@ -26,7 +26,7 @@ QString BoardView::start(std::optional<int> zoomForRun, bool fullScreenForRun)
     if (m_brightLitPanel || m_kept.ledLook)
         applyBuiltInPictures();
     if (m_kept.verticalForms)
-        m_board.ChimeiCtl->setVerticalForms(true);
+        m_board.model().strip().setVerticalForms(true);
     if (fullScreenForRun || m_kept.fullScreen)
         m_board.setFullScreen(true);
     emit changed();
@@ -119,7 +119,7 @@ void BoardView::applyBuiltInPictures()
     for (int state = 0; state <= 2; ++state) {
         const QImage picture(builtInPicturePath(state));
         if (!picture.isNull())
-            m_board.imgRes[std::size_t(state)] = picture;
+            m_board.model().setBuiltInPicture(state, picture);
     }
     const int backlight = m_console.BacklightIndex();
     if (backlight >= 0)
@@ -167,7 +167,7 @@ void BoardView::applyColours()
 
 void BoardView::setVerticalForms(bool on)
 {
-    m_board.ChimeiCtl->setVerticalForms(on);
+    m_board.model().strip().setVerticalForms(on);
     m_console.RedrawChimei();
     m_kept.verticalForms = on;
     save();

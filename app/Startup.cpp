@@ -25,7 +25,7 @@ Startup::Startup(const QString& settingsFile, const CommandLine& commandLine, co
     , m_tape(std::make_unique<mdlQ_Tape::Tape>(m_settings, *m_clock))
     , m_board(std::make_unique<Form1>())
 {
-    m_board->ChimeiCtl->setClock(*m_clock);
+    m_board->model().strip().setClock(*m_clock);
     mdlModel::ResetFareCells(*m_board);
     m_options = std::make_unique<frmOption>(m_settings, *m_board);
     mdlModel::ApplyModelDefaults(*m_board, m_settings);

@@ -26,7 +26,7 @@ void showStop(Form1& board, int stop)
 {
     for (int k = 1; k <= 40; ++k) {
         const int fare = k > stop % 40 ? 0 : 150 + 10 * ((stop % 40) - k);
-        board.Degit[k]->setValue(Variant(fare));
+        board.Degit(k)->setValue(Variant(fare));
     }
 }
 
@@ -43,7 +43,7 @@ void prepareBoard(Form1& board, OptionSettings& settings)
 void saveScreenshot(Form1& board, const QString& path)
 {
     showStop(board, 37);
-    board.Degit[38]->setValue(Variant(-1));
+    board.Degit(38)->setValue(Variant(-1));
     QApplication::processEvents();
     const bool saved = board.grab().save(path);
     std::printf("screenshot %s: %s\n", qPrintable(path), saved ? "saved" : "FAILED");

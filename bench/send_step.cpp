@@ -36,7 +36,7 @@ public:
     {
         m_clock.start();
         for (int k = 1; k <= 40; ++k)
-            board.Degit[std::size_t(k)]->installEventFilter(this);
+            board.Degit(std::size_t(k))->installEventFilter(this);
     }
     double now() const { return double(m_clock.nsecsElapsed()) / 1e6; }
     double lastPaint() const { return m_lastPaint; }

@@ -98,12 +98,12 @@ void routeSettingWithoutWait(Startup& program, int section)
     program.tape().LoadTape(folder, route.RouteFileStem);
     if (!route.LoadFareFile(folder, route.RouteFileStem, route.SectionNumber))
         return;
-    board.ChimeiCtl->SetChimei(QStringLiteral("系統設定"));
+    board.ChimeiCtl()->SetChimei(QStringLiteral("系統設定"));
     for (int k = 1; k <= 40; ++k)
-        board.Degit[k]->ResetDegit(true);
+        board.Degit(k)->ResetDegit(true);
     Wait::processPendingEvents();
     for (int k = 1; k <= 40; ++k)
-        board.Degit[k]->setValue(Variant(0));
+        board.Degit(k)->setValue(Variant(0));
     program.console().DispData(route.CurrentRow + 1);
 }
 

@@ -5,7 +5,6 @@
 #include "panel/mdlModel.h"
 #include "routedata/FareRow.h"
 #include "route/Presentation.h"
-#include "stopname/ChimeiCtl_A.h"
 
 #include <QVBoxLayout>
 
@@ -31,7 +30,7 @@ void BoardPreview::showStop(const FareRow& row, int rowNumber)
     const QString noRoute;
     Presentation::WriteCells(*m_board, m_settings, {row, rowNumber, 1, noRoute, false},
                              Presentation::FareOverflow::ShowFullFare);
-    m_board->ChimeiCtl->SetChimei(row.StopName);
+    m_board->model().strip().SetChimei(row.StopName);
 }
 
 void BoardPreview::clear()

@@ -5,17 +5,16 @@
 #include "panel/Form1.h"
 #include "panel/Q_Degit.h"
 #include "panel/mdlModel.h"
-#include "stopname/ChimeiCtl_A.h"
 
 #include <QLabel>
 
 namespace {
 
-void setDigitColours(Q_Degit* digit, const OptionSettings& s)
+void setDigitColours(DegitCell& digit, const OptionSettings& s)
 {
-    digit->setBackColor(s.Command8[0]);
-    digit->setBaseForeColor(s.Command8[1]);
-    digit->setDegitForeColor(s.Command8[2]);
+    digit.setBackColor(s.Command8[0]);
+    digit.setBaseForeColor(s.Command8[1]);
+    digit.setDegitForeColor(s.Command8[2]);
 }
 
 } // namespace
@@ -24,7 +23,7 @@ void frmOption::SetProp()
 {
     const OptionSettings& s = m_settings;
     for (int i = 1; i <= 40; ++i)
-        m_board.lblSeiriNum[i]->setVisible(s.Check1 != 0);
+        m_board.model().setLabelVisible(i, s.Check1 != 0);
 
     mdlModel::SeirikenNumSet(m_board, s.Combo2, s.Check2);
 
@@ -33,11 +32,11 @@ void frmOption::SetProp()
     m_board.setLabelsForeColor(labelColour);
 
     for (int i = 1; i <= 40; ++i)
-        setDigitColours(m_board.Degit[i], s);
-    for (Q_Degit* clock : m_board.TimeDegit)
-        setDigitColours(clock, s);
+        setDigitColours(m_board.model().cell(i), s);
+    for (int i = 0; i < 2; ++i)
+        setDigitColours(m_board.model().clock(i), s);
 
-    ChimeiCtl_A* strip = m_board.ChimeiCtl;
+    ChimeiStrip* strip = &m_board.model().strip();
     strip->setBackColor(s.Command9[0]);
     strip->setForeColor(s.Command9[1]);
     strip->setFontMode(s.Combo3);

@@ -4,10 +4,9 @@
 #include "options/ConsoleLink.h"
 #include "options/frmOption.h"
 #include "panel/Form1.h"
-#include "panel/Q_Degit.h"
+#include "panel/DegitCell.h"
 #include "settings/SettingsChecks.h"
 #include "settings/SettingsFileIo.h"
-#include "stopname/ChimeiCtl_A.h"
 
 #include <QFileInfo>
 
@@ -25,7 +24,7 @@ QString errorText(const CodedError& error)
 void applyToBoard(Form1& board, const SettingsFile& f)
 {
     for (int i = 1; i <= 40; ++i) {
-        Q_Degit* cell = board.Degit[i];
+        DegitCell* cell = &board.model().cell(i);
         const DegitFormat& format = f.formats[i - 1];
         cell->setZeroMode(format.ZeroMode);
         cell->setShift(format.Shift);
@@ -35,13 +34,13 @@ void applyToBoard(Form1& board, const SettingsFile& f)
         cell->setDegitForeColor(f.Command8[2]);
         cell->setValue(Variant(QStringLiteral(" ")));
     }
-    for (Q_Degit* clock : board.TimeDegit) {
+    for (DegitCell* clock : {&board.model().clock(0), &board.model().clock(1)}) {
         clock->setBackColor(f.Command8[0]);
         clock->setBaseForeColor(f.Command8[1]);
         clock->setDegitForeColor(f.Command8[2]);
     }
-    board.ChimeiCtl->setBackColor(f.Command9[0]);
-    board.ChimeiCtl->setForeColor(f.Command9[1]);
+    board.model().strip().setBackColor(f.Command9[0]);
+    board.model().strip().setForeColor(f.Command9[1]);
 }
 
 // The console's sliders run from 2000 to 1 and from 3000 to 0; there are two panes.
@@ -61,7 +60,7 @@ void gatherSettings(frmOption& options, SettingsFile& file)
 {
     Form1& board = options.board();
     for (int i = 1; i <= 40; ++i) {
-        const Q_Degit* cell = board.Degit[i];
+        const DegitCell* cell = &board.model().cell(i);
         file.formats[i - 1] = {cell->Shift(), cell->ZeroMode(), cell->FillZero()};
     }
     options.GetOptionInfo(file);

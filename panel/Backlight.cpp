@@ -74,7 +74,7 @@ QImage decode(QByteArray& bytes)
 void showPicture(Form1& form, const OptionSettings& settings, int index)
 {
     if (!settings.usesUserPanel(index)) {
-        form.setPicture(form.imgRes[index]);
+        form.setPicture(form.model().builtInPicture(index));
         return;
     }
     const QString& path = settings.userPanelFile(index);

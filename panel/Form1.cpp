@@ -1,18 +1,17 @@
 #include "panel/Form1.h"
 
-#include "base/widgets/Fonts.h"
+#include "base/widgets/ColorConversion.h"
 #include "base/ProgramInfo.h"
 #include "base/Units.h"
-#include "panel/BoardScaler.h"
-#include "panel/BoardSurface.h"
 #include "panel/Q_Degit.h"
 #include "stopname/ChimeiCtl_A.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QScreen>
 #include <QTime>
 #include <QTimer>
@@ -21,45 +20,30 @@
 
 namespace {
 
-constexpr int BoardWidth = 596;
-constexpr int BoardHeight = 244;
+constexpr int BoardWidth = BoardModel::Size.width();
+constexpr int BoardHeight = BoardModel::Size.height();
 constexpr int CornerEllipse = 12;
 
-constexpr int Columns = 8;
-constexpr int Rows = 5;
-constexpr std::array<int, Columns> CellLeft = {129, 185, 242, 298, 355, 411, 467, 524};
-constexpr std::array<int, Rows> CellTop = {47, 86, 124, 163, 202};
-constexpr std::array<int, Rows> LabelTop = {30, 67, 106, 145, 184};
-constexpr std::array<std::array<int, Columns>, Rows> LabelLeft = {{
-    {129, 186, 240, 297, 355, 411, 467, 524},
-    {129, 184, 240, 297, 354, 409, 465, 522},
-    {129, 185, 240, 297, 355, 411, 467, 524},
-    {129, 185, 241, 297, 355, 411, 467, 524},
-    {129, 185, 241, 297, 355, 411, 467, 524},
-}};
-constexpr QSize CellSize(52, 20);
-constexpr QSize LabelSize(52, 16);
-constexpr qreal LabelPoints = 12.75;
-constexpr OleColor LabelColor = RGB(0, 128, 0);
+// The views of the board's parts at their places; it draws the board picture behind
+// them. Shown where the board is drawn pixel for pixel.
+class BoardFace : public QWidget {
+public:
+    BoardFace(QWidget* parent, BoardRenderer& renderer) : QWidget(parent), m_renderer(renderer)
+    {
+        setObjectName(QStringLiteral("BoardSurface"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
 
-int rowOf(int k) { return (k - 1) / Columns; }
-int columnOf(int k) { return (k - 1) % Columns; }
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        QPainter painter(this);
+        m_renderer.paintBackground(painter, event->rect());
+    }
 
-QFont labelFont()
-{
-    QFont font(Fonts::LabelDigits);
-    font.setPointSizeF(LabelPoints);
-    font.setBold(true);
-    return font;
-}
-
-QString fullWidthNumber(int n)
-{
-    QString text = QString::number(n);
-    for (QChar& c : text)
-        c = QChar(c.unicode() - u'0' + 0xFF10);
-    return text;
-}
+private:
+    BoardRenderer& m_renderer;
+};
 
 // The rows of a rounded rectangle whose corners are quarter ellipses of the given
 // width and height, one rectangle per scan line inside the corner band.
@@ -83,24 +67,27 @@ QRegion roundedRegion(int width, int height, int ellipseW, int ellipseH)
 
 Form1::Form1(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
+    , m_model(new BoardModel(this))
+    , m_renderer(*m_model)
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form2"));
     setFixedSize(BoardWidth, BoardHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    m_surface = new BoardSurface(this);
-    m_surface->setGeometry(0, 0, BoardWidth, BoardHeight);
-    m_surface->setBeyondColor(toQColor(BeyondPictureColor));
-    m_scaler = new BoardScaler(*this, *m_surface);
+    m_face = new BoardFace(this, m_renderer);
+    m_face->setGeometry(0, 0, BoardWidth, BoardHeight);
 
     createFareCells();
     createLabels();
-    ChimeiCtl = new ChimeiCtl_A(m_surface);
-    ChimeiCtl->setObjectName(QStringLiteral("ChimeiCtl"));
-    ChimeiCtl->setGeometry(32, 25, 37, 196);
+    m_chimei = new ChimeiCtl_A(m_face, &m_model->strip());
+    m_chimei->setObjectName(QStringLiteral("ChimeiCtl"));
+    m_chimei->setGeometry(QRect(BoardModel::stripAt(), QSize(37, 196)));
     createClock();
 
-    imgRes[0] = QImage(builtInPanelPath());
+    connect(m_model, &BoardModel::changed, this, &Form1::modelChanged);
+    connect(m_model, &BoardModel::labelChanged, this, &Form1::showLabel);
+    connect(m_model, &BoardModel::labelColorChanged, this, &Form1::showLabelColor);
+    m_model->setBuiltInPicture(0, QImage(builtInPanelPath()));
 }
 
 QString Form1::builtInPanelPath()
@@ -121,63 +108,64 @@ QString Form1::builtInDarkPanelPath(int state)
 
 void Form1::createFareCells()
 {
-    for (int k = 0; k <= 40; ++k) {
-        Degit[k] = new Q_Degit(m_surface);
-        Degit[k]->setObjectName(QStringLiteral("Degit(%1)").arg(k));
+    for (int k = 0; k <= BoardModel::CellCount; ++k) {
+        m_degit[std::size_t(k)] = new Q_Degit(m_face, &m_model->cell(k));
+        Q_Degit* view = m_degit[std::size_t(k)];
+        view->setObjectName(QStringLiteral("Degit(%1)").arg(k));
         if (k == 0) {
-            Degit[k]->hide();
+            view->hide();
             continue;
         }
-        Degit[k]->setGeometry(QRect(QPoint(CellLeft[columnOf(k)], CellTop[rowOf(k)]), CellSize));
-        connect(Degit[k], &Q_Degit::DblClick, this, [this, k] { Degit_DblClick(k); });
+        view->setGeometry(BoardModel::cellRect(k));
+        connect(view, &Q_Degit::DblClick, this, [this, k] { Degit_DblClick(k); });
     }
 }
 
 void Form1::createLabels()
 {
-    const QFont font = labelFont();
-    for (int k = 0; k <= 40; ++k) {
-        QLabel* label = new QLabel(fullWidthNumber(k), m_surface);
+    for (int k = 0; k <= BoardModel::CellCount; ++k) {
+        auto* label = new QLabel(m_face);
         label->setObjectName(QStringLiteral("lblSeiriNum(%1)").arg(k));
         label->setAlignment(Qt::AlignCenter);
-        label->setFont(font);
-        lblSeiriNum[k] = label;
-        if (k == 0) {
-            label->hide();
-            continue;
-        }
-        label->setGeometry(QRect(QPoint(LabelLeft[rowOf(k)][columnOf(k)], LabelTop[rowOf(k)]),
-                                 LabelSize));
+        label->setGeometry(BoardModel::labelRect(k));
+        m_labels[std::size_t(k)] = label;
+        showLabel(k);
     }
-    setLabelsForeColor(LabelColor);
+    showLabelColor();
+}
+
+void Form1::showLabelColor()
+{
+    for (int k = 1; k <= BoardModel::CellCount; ++k) {
+        QLabel* view = m_labels[std::size_t(k)];
+        QPalette palette = view->palette();
+        palette.setColor(QPalette::WindowText, toQColor(m_model->labelColor()));
+        view->setPalette(palette);
+    }
+}
+
+// Label k's view takes the model's text, face and visibility.
+void Form1::showLabel(int k)
+{
+    const BoardModel::Label& label = m_model->label(k);
+    QLabel* view = m_labels[std::size_t(k)];
+    view->setText(label.text);
+    view->setFont(label.font);
+    view->setVisible(k != 0 && label.visible);
 }
 
 void Form1::createClock()
 {
-    const std::array<QPoint, 2> at = {QPoint(363, 2), QPoint(390, 2)};
-    Q_Degit::StoredProperties twoPositions;
-    twoPositions.Keta = 2;
     for (int i = 0; i < 2; ++i) {
-        TimeDegit[i] = new Q_Degit(m_surface);
-        TimeDegit[i]->setObjectName(QStringLiteral("TimeDegit(%1)").arg(i));
-        TimeDegit[i]->applyStored(twoPositions);
-        TimeDegit[i]->setGeometry(QRect(at[i], QSize(26, 20)));
-        TimeDegit[i]->hide();
+        m_clock[std::size_t(i)] = new Q_Degit(m_face, &m_model->clock(i));
+        m_clock[std::size_t(i)]->setObjectName(QStringLiteral("TimeDegit(%1)").arg(i));
+        m_clock[std::size_t(i)]->setGeometry(BoardModel::clockRect(i));
+        m_clock[std::size_t(i)]->hide();
     }
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
     connect(Timer1, &QTimer::timeout, this, &Form1::Timer1_Timer);
-}
-
-void Form1::setPicture(const QImage& picture)
-{
-    m_surface->setPicture(picture);
-}
-
-const QImage& Form1::picture() const
-{
-    return m_surface->picture();
 }
 
 void Form1::setControlPanel(QWidget* console)
@@ -198,11 +186,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
 
 void Form1::setLabelsForeColor(OleColor color)
 {
-    for (int k = 1; k <= 40; ++k) {
-        QPalette palette = lblSeiriNum[k]->palette();
-        palette.setColor(QPalette::WindowText, toQColor(color));
-        lblSeiriNum[k]->setPalette(palette);
-    }
+    m_model->setLabelColor(color);
 }
 
 void Form1::GetFormInfo(FormInfo& info) const
@@ -264,7 +248,7 @@ void Form1::setFullScreen(bool on)
 
 qreal Form1::drawingScale() const
 {
-    return m_scaler->ratio();
+    return m_scale;
 }
 
 qreal Form1::fullScreenScale(QSize room)
@@ -279,29 +263,100 @@ void Form1::applyView()
 {
     if (m_fullScreen) {
         const QSize room = screen()->geometry().size();
-        const qreal scale = fullScreenScale(room);
-        const QSizeF board = QSizeF(BoardWidth, BoardHeight) * scale;
-        const QPointF offset(std::floor((room.width() - board.width()) / 2),
-                             std::floor((room.height() - board.height()) / 2));
-        m_scaler->showScaled(scale, offset);
-    } else if (m_zoom == 1) {
-        m_scaler->showDirect();
-        setFixedSize(BoardWidth, BoardHeight);
+        m_scale = fullScreenScale(room);
+        const QSizeF board = QSizeF(BoardModel::Size) * m_scale;
+        m_offset = QPointF(std::floor((room.width() - board.width()) / 2),
+                           std::floor((room.height() - board.height()) / 2));
     } else {
-        setFixedSize(BoardWidth * m_zoom, BoardHeight * m_zoom);
-        m_scaler->showScaled(m_zoom, QPointF(0, 0));
+        m_scale = m_zoom;
+        m_offset = QPointF(0, 0);
+        setFixedSize(BoardModel::Size * m_zoom);
     }
+    m_face->setVisible(!drawnScaled());
     applyOutline();
+    update();
 }
 
-QWidget* Form1::boardChildAt(QPointF windowPoint) const
+bool Form1::drawnScaled() const
 {
-    return m_surface->childAt(m_scaler->toFace(windowPoint).toPoint());
+    return m_fullScreen || m_zoom != 1;
+}
+
+QRectF Form1::boardRect() const
+{
+    return QRectF(m_offset, QSizeF(BoardModel::Size) * m_scale);
+}
+
+QPointF Form1::toBoard(QPointF windowPoint) const
+{
+    return (windowPoint - m_offset) / m_scale;
+}
+
+void Form1::modelChanged(const QRect& area)
+{
+    // Drawn by the views, the face repaints the area with the views on it.
+    if (!drawnScaled()) {
+        m_face->update(area);
+        return;
+    }
+    // The window hears of changes once pending events have been handled: the changes
+    // a step makes before and after it lets them be handled reach the screen in one
+    // repaint.
+    m_changed += area;
+    if (!m_changeQueued) {
+        m_changeQueued = true;
+        QMetaObject::invokeMethod(this, &Form1::updateChanged, Qt::QueuedConnection);
+    }
+}
+
+void Form1::updateChanged()
+{
+    m_changeQueued = false;
+    for (const QRect& area : std::as_const(m_changed)) {
+        const QRectF inWindow(m_offset + QPointF(area.topLeft()) * m_scale, QSizeF(area.size()) * m_scale);
+        // A change that ends between window pixels takes the pixels around it along.
+        const QRect pixels = inWindow.toAlignedRect();
+        update(QRectF(pixels) == inWindow ? pixels : pixels.adjusted(-1, -1, 1, 1));
+    }
+    m_changed = QRegion();
+}
+
+bool Form1::event(QEvent* event)
+{
+    // Changes made since the repaint was asked for join it.
+    if (event->type() == QEvent::UpdateRequest && !m_changed.isEmpty())
+        updateChanged();
+    return QWidget::event(event);
+}
+
+void Form1::resizeEvent(QResizeEvent*)
+{
+    if (m_fullScreen)
+        applyView();
+}
+
+bool Form1::onBoardPart(QPointF boardPoint) const
+{
+    const QPoint at = boardPoint.toPoint();
+    if (fareCellAt(boardPoint) != 0 || m_model->stripRect().contains(at))
+        return true;
+    for (int k = 1; k <= BoardModel::CellCount; ++k)
+        if (m_model->label(k).visible && BoardModel::labelRect(k).contains(at))
+            return true;
+    return false;
+}
+
+int Form1::fareCellAt(QPointF boardPoint) const
+{
+    for (int k = 1; k <= BoardModel::CellCount; ++k)
+        if (BoardModel::cellRect(k).contains(boardPoint.toPoint()))
+            return k;
+    return 0;
 }
 
 void Form1::Degit_DblClick(int k)
 {
-    Q_Degit* cell = Degit[k];
+    Q_Degit* cell = m_degit[std::size_t(k)];
     if (!cell->UserSet())
         return;
     if (m_console)
@@ -314,20 +369,21 @@ void Form1::Degit_DblClick(int k)
 
 void Form1::applyDigitRulesToAll(std::int16_t zeroMode, std::int16_t shift, std::int16_t fillZero)
 {
-    for (int i = 1; i <= 40; ++i) {
-        const Variant value = Degit[i]->Value();
-        Degit[i]->setShift(shift);
-        Degit[i]->setFillZero(fillZero);
-        Degit[i]->setZeroMode(zeroMode);
-        Degit[i]->setValue(value);
+    for (int i = 1; i <= BoardModel::CellCount; ++i) {
+        DegitCell& cell = m_model->cell(i);
+        const Variant value = cell.Value();
+        cell.setShift(shift);
+        cell.setFillZero(fillZero);
+        cell.setZeroMode(zeroMode);
+        cell.setValue(value);
     }
 }
 
 void Form1::Timer1_Timer()
 {
     const QString now = QTime::currentTime().toString(QStringLiteral("hh:mm:ss"));
-    TimeDegit[0]->setValue(Variant(now.mid(0, 2).toInt()));
-    TimeDegit[1]->setValue(Variant(now.mid(3, 2).toInt()));
+    m_model->clock(0).setValue(Variant(now.mid(0, 2).toInt()));
+    m_model->clock(1).setValue(Variant(now.mid(3, 2).toInt()));
 }
 
 void Form1::closeEvent(QCloseEvent* event)
@@ -338,22 +394,32 @@ void Form1::closeEvent(QCloseEvent* event)
 
 void Form1::paintEvent(QPaintEvent* event)
 {
-    // Unscaled, the board face covers the whole window and paints itself.
-    if (!m_scaler->isScaled())
+    // Pixel for pixel, the views cover the whole window and paint themselves.
+    if (!drawnScaled())
         return;
     QPainter painter(this);
-    m_scaler->paint(painter, event->region(), CornerEllipse / 2.0);
+    const QRectF board = boardRect();
+    if (!board.contains(QRectF(rect())))
+        painter.fillRect(event->rect(), Qt::black);
+    if (board.toRect() != rect()) {
+        QPainterPath corners;
+        const qreal radius = CornerEllipse / 2.0 * m_scale;
+        corners.addRoundedRect(board, radius, radius);
+        painter.setClipPath(corners, Qt::IntersectClip);
+    }
+    painter.translate(m_offset);
+    painter.scale(m_scale, m_scale);
+    const QRectF exposed((QPointF(event->rect().topLeft()) - m_offset) / m_scale, QSizeF(event->rect().size()) / m_scale);
+    m_renderer.paint(painter, exposed.toAlignedRect() & QRect(QPoint(0, 0), BoardModel::Size));
 }
 
 void Form1::mousePressEvent(QMouseEvent* event)
 {
-    if (m_scaler->isScaled() && m_scaler->forwardMouse(event))
-        return;
     if (event->button() != Qt::LeftButton)
         return;
     restoreConsole();
     // Presses on the cells, labels and strip belong to them; only the background drags.
-    if (boardChildAt(event->position()) != nullptr)
+    if (onBoardPart(toBoard(event->position())))
         return;
     m_pressAt = event->globalPosition().toPoint();
     m_dragOffset.reset();
@@ -361,8 +427,6 @@ void Form1::mousePressEvent(QMouseEvent* event)
 
 void Form1::mouseMoveEvent(QMouseEvent* event)
 {
-    if (m_scaler->isScaled() && m_scaler->forwardMouse(event))
-        return;
     if (!(event->buttons() & Qt::LeftButton))
         return;
     const QPoint at = event->globalPosition().toPoint();
@@ -388,8 +452,6 @@ void Form1::mouseMoveEvent(QMouseEvent* event)
 
 void Form1::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (m_scaler->isScaled() && m_scaler->forwardMouse(event))
-        return;
     if (event->button() != Qt::LeftButton)
         return;
     m_pressAt.reset();
@@ -409,7 +471,13 @@ void Form1::restoreConsole()
 
 void Form1::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    if (m_scaler->isScaled() && m_scaler->forwardMouse(event))
-        return;
+    // Drawn at a scale, the views are hidden: a double-click on a fare cell is the
+    // cell's own.
+    if (drawnScaled() && event->button() == Qt::LeftButton) {
+        if (const int k = fareCellAt(toBoard(event->position())); k != 0) {
+            emit m_degit[std::size_t(k)]->DblClick();
+            return;
+        }
+    }
     QWidget::mouseDoubleClickEvent(event);
 }

@@ -3,6 +3,8 @@
 // a hidden two-cell clock and the board picture, inside a frameless rounded window.
 #include "base/widgets/ColorConversion.h"
 #include "base/Records.h"
+#include "panel/BoardModel.h"
+#include "panel/BoardRenderer.h"
 
 #include <QImage>
 #include <QPointer>
@@ -10,8 +12,6 @@
 #include <array>
 #include <optional>
 
-class BoardScaler;
-class BoardSurface;
 class Q_Degit;
 class ChimeiCtl_A;
 class QLabel;
@@ -22,16 +22,22 @@ class Form1 : public QWidget {
 public:
     explicit Form1(QWidget* parent = nullptr);
 
-    std::array<Q_Degit*, 41> Degit{};          // 1..40 fare cells; [0] a hidden spare cell
-    std::array<QLabel*, 41> lblSeiriNum{};     // 1..40; [0] a hidden spare label
-    ChimeiCtl_A* ChimeiCtl = nullptr;
-    std::array<Q_Degit*, 2> TimeDegit{};       // hours, minutes; hidden
+    // What the board shows; callers change the board through it.
+    BoardModel& model() { return *m_model; }
+    const BoardModel& model() const { return *m_model; }
+
+    // The views of the board's parts, by the names of their windows: fare cells 1..40
+    // (0 a hidden spare), labels 1..40 (0 a hidden spare), the hidden clock's hours (0)
+    // and minutes (1), and the strip.
+    Q_Degit* Degit(int k) const { return m_degit.at(std::size_t(k)); }
+    QLabel* lblSeiriNum(int k) const { return m_labels.at(std::size_t(k)); }
+    Q_Degit* TimeDegit(int i) const { return m_clock.at(std::size_t(i)); }
+    ChimeiCtl_A* ChimeiCtl() const { return m_chimei; }
     QTimer* Timer1 = nullptr;                  // clock tick, 1000 ms, stopped at start
-    std::array<QImage, 3> imgRes;              // built-in pictures for OFF, ON1, ON2
 
     // The window's background, drawn at the top-left without scaling (grey beyond it).
-    void setPicture(const QImage& picture);
-    const QImage& picture() const;
+    void setPicture(const QImage& picture) { m_model->setPicture(picture); }
+    const QImage& picture() const { return m_model->picture(); }
 
     // The console that is disabled while the digit settings dialog is open.
     void setControlPanel(QWidget* console);
@@ -63,14 +69,15 @@ public:
     // One clock tick: hours and minutes of the current time into the clock cells.
     void Timer1_Timer();
 
+    // The colour beyond a picture smaller than the window.
+    static constexpr OleColor BeyondPictureColor = BoardModel::BeyondPictureColor;
+
     // Where the built-in board picture is read from.
     static QString builtInPanelPath();
     // The built-in picture lit from behind for backlight ON1 (1) or ON2 (2).
     static QString builtInLitPanelPath(int state);
     // The dark plate of the LED look, unlit (0) or lit for ON1 (1) or ON2 (2).
     static QString builtInDarkPanelPath(int state);
-    // The colour beyond a picture smaller than the window.
-    static constexpr OleColor BeyondPictureColor = RGB(192, 192, 192);
 
 signals:
     // A close request (the window manager's close, Alt+F4) reached the board. The board
@@ -81,6 +88,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -90,15 +99,36 @@ private:
     void createFareCells();
     void createLabels();
     void createClock();
+    void showLabel(int k);
+    void showLabelColor();
     void applyDigitRulesToAll(std::int16_t zeroMode, std::int16_t shift, std::int16_t fillZero);
     void applyView();
     void applyOutline();
-    // The face's child under a window point (none on the face's background).
-    QWidget* boardChildAt(QPointF windowPoint) const;
+    // Whether the board is drawn by the window at a scale (the views are hidden) rather
+    // than by the views themselves.
+    bool drawnScaled() const;
+    // Where the board lies in the window, and the board point under a window point.
+    QRectF boardRect() const;
+    QPointF toBoard(QPointF windowPoint) const;
+    void modelChanged(const QRect& area);
+    void updateChanged();
+    // Whether a board point lies on a cell, a shown label or the strip, and the fare
+    // cell under it (0 for none).
+    bool onBoardPart(QPointF boardPoint) const;
+    int fareCellAt(QPointF boardPoint) const;
     void restoreConsole();
 
-    BoardSurface* m_surface = nullptr;
-    BoardScaler* m_scaler = nullptr;
+    BoardModel* m_model = nullptr;
+    BoardRenderer m_renderer;
+    QWidget* m_face = nullptr;    // the views at their places, shown at zoom 1
+    std::array<Q_Degit*, 41> m_degit{};
+    std::array<QLabel*, 41> m_labels{};
+    std::array<Q_Degit*, 2> m_clock{};
+    ChimeiCtl_A* m_chimei = nullptr;
+    qreal m_scale = 1;            // device pixels per board pixel in the window
+    QPointF m_offset;             // where the board's top-left lies in the window
+    QRegion m_changed;            // board areas changed since the window last heard of them
+    bool m_changeQueued = false;
     int m_zoom = 1;
     bool m_fullScreen = false;
     bool m_rounded = false;

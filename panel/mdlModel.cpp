@@ -5,10 +5,7 @@
 #include "base/widgets/MessageBox.h"
 #include "settings/OptionSettings.h"
 #include "panel/Form1.h"
-#include "panel/Q_Degit.h"
-#include "stopname/ChimeiCtl_A.h"
 
-#include <QLabel>
 #include <new>
 
 namespace mdlModel {
@@ -36,36 +33,21 @@ QString numberText(int n, bool zeroFill)
     return text;
 }
 
-QLabel& label(Form1& form, int k)
-{
-    QLabel* found = form.lblSeiriNum.at(k);
-    if (!found)
-        throw CodedError{91, QStringLiteral("オブジェクト変数または With ブロック変数が設定されていません。")};
-    return *found;
-}
-
-void setFace(QLabel& target, const QString& face)
-{
-    QFont font = target.font();
-    font.setFamily(face);
-    target.setFont(font);
-}
-
 // Label n + 1 shows first + n for n = from .. to.
 void writeNumbers(Form1& form, int from, int to, int first, bool zeroFill)
 {
     for (int n = from; n <= to; ++n)
-        label(form, n + 1).setText(numberText(first + n, zeroFill));
+        form.model().setLabelText(n + 1, numberText(first + n, zeroFill));
 }
 
 void writeLabels(Form1& form, std::int16_t style, bool zeroFill)
 {
+    BoardModel& board = form.model();
     if (style >= 2) {
-        QLabel& first = label(form, 1);
-        setFace(first, Fonts::PGothic);
-        first.setText(wordForLabel1(style));
+        board.setLabelFace(1, Fonts::PGothic);
+        board.setLabelText(1, wordForLabel1(style));
     } else {
-        setFace(label(form, 1), Fonts::LabelDigits);
+        board.setLabelFace(1, Fonts::LabelDigits);
     }
     if (style == 0)
         writeNumbers(form, 0, 39, 1, zeroFill);
@@ -89,27 +71,26 @@ void reportFailure(Form1& form, const CodedError& failure)
 void ResetFareCells(Form1& form)
 {
     for (int k = 1; k <= 40; ++k)
-        form.Degit[k]->ResetDegit(false);
+        form.model().cell(k).ResetDegit(false);
 }
 
 void ApplyModelDefaults(Form1& form, OptionSettings& settings)
 {
     settings.Check1 = 1;
     settings.Command5 = {RGB(0, 128, 0), RGB(0, 192, 0), RGB(0, 192, 0)};
-    form.setPicture(form.imgRes[0]);
-    form.imgRes[1] = form.imgRes[0];
-    form.imgRes[2] = form.imgRes[0];
+    BoardModel& board = form.model();
+    board.setPicture(board.builtInPicture(0));
+    board.setBuiltInPicture(1, board.builtInPicture(0));
+    board.setBuiltInPicture(2, board.builtInPicture(0));
     // The strip's dots in the colour the options hold, so that before a settings file
     // exists the board shows the colour the options dialog shows and saves.
-    form.ChimeiCtl->setForeColor(settings.Command9[1]);
+    board.strip().setForeColor(settings.Command9[1]);
 }
 
 void SeirikenNumSet(Form1& form, std::int16_t style, std::int16_t zeroFill)
 {
     try {
         writeLabels(form, style, zeroFill != 0);
-    } catch (const CodedError& failure) {
-        reportFailure(form, failure);
     } catch (const std::bad_alloc&) {
         reportFailure(form, {7, QStringLiteral("メモリが不足しています。")});
     }

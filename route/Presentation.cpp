@@ -8,7 +8,6 @@
 #include "panel/Q_Degit.h"
 #include "route/RouteState.h"
 #include "route/PreviewBox.h"
-#include "stopname/ChimeiCtl_A.h"
 
 #include <QPainter>
 #include <QTimer>
@@ -105,26 +104,26 @@ void DispData(const Stage& stage, const RouteState& route, int row, FareOverflow
                overflow);
     drawPreview(stage, fares, row, route.RouteNumber);
     Wait::processPendingEvents();
-    stage.board.ChimeiCtl->SetChimei(fares.StopName);
+    stage.board.model().strip().SetChimei(fares.StopName);
 }
 
 void WriteCells(Form1& board, const OptionSettings& settings, const CellsOfRow& cells,
                 FareOverflow overflow)
 {
     for (int k = std::max(cells.section, 1); k <= FareCells; ++k)
-        board.Degit[k]->setValue(Variant(LateNightFare(cells.fares.Columns[k], cells.lateNight, overflow)));
+        board.model().cell(k).setValue(Variant(LateNightFare(cells.fares.Columns[k], cells.lateNight, overflow)));
     for (const CellWrite& w : InformationDigits(settings, cells.fares, cells.rowNumber, cells.routeNumber))
-        board.Degit[w.cell]->setValue(w.value);
+        board.model().cell(w.cell).setValue(w.value);
 }
 
 void ClearBoard(Form1& board)
 {
-    board.ChimeiCtl->SetChimei(QString());
+    board.model().strip().SetChimei(QString());
     for (int k = 1; k <= FareCells; ++k)
-        board.Degit[k]->ResetDegit(false);
+        board.model().cell(k).ResetDegit(false);
     board.Timer1->stop();
-    for (Q_Degit* clock : board.TimeDegit)
-        clock->setValue(Variant(QString()));
+    for (int i = 0; i < 2; ++i)
+        board.model().clock(i).setValue(Variant(QString()));
 }
 
 } // namespace Presentation

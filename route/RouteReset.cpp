@@ -11,7 +11,6 @@
 #include "route/ConsoleButton.h"
 #include "sound/Tape.h"
 #include "sound/mdlSndAPI.h"
-#include "stopname/ChimeiCtl_A.h"
 
 #include <QDate>
 #include <QFrame>
@@ -122,13 +121,13 @@ void frmCtl::runRouteSetting(int i)
 
 void frmCtl::finishRouteSetting()
 {
-    m_board.ChimeiCtl->SetChimei(QStringLiteral("系統設定"));
+    m_board.model().strip().SetChimei(QStringLiteral("系統設定"));
     for (int k = 1; k <= FareCells; ++k)
-        m_board.Degit[k]->ResetDegit(true);
+        m_board.model().cell(k).ResetDegit(true);
     Wait::processPendingEvents();
     Wait::pause(m_clock, LampTestMs);
     for (int k = 1; k <= FareCells; ++k)
-        m_board.Degit[k]->setValue(Variant(0));
+        m_board.model().cell(k).setValue(Variant(0));
     Command2[0]->setEnabled(true);
     Command2[1]->setEnabled(true);
     Check1->setEnabled(true);

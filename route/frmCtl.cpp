@@ -24,7 +24,6 @@
 #include "sound/Tape.h"
 #include "sound/TapeGroup.h"
 #include "sound/mdlSndAPI.h"
-#include "stopname/ChimeiCtl_A.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -231,7 +230,7 @@ void frmCtl::ClearDisplay()
 void frmCtl::RestoreDisplay()
 {
     setSteppingControlsEnabled(true);
-    if (m_board.TimeDegit[0]->isVisibleTo(&m_board))
+    if (m_board.model().clockShown())
         m_board.Timer1->start();
     grpQ_Tape->setEnabled(m_tape.SpeechAvailable());
     DispData(m_routeState.CurrentRow + 1);
@@ -260,8 +259,8 @@ void frmCtl::cmdTapeBack_Click()
 void frmCtl::HScroll1_Change(int i)
 {
     Label1[i]->setText(QString::number(HScroll1[i]->value()));
-    m_board.ChimeiCtl->setSpeed(std::int16_t(HScroll1[0]->value()));
-    m_board.ChimeiCtl->setScrollStartWait(HScroll1[1]->value());
+    m_board.model().strip().setSpeed(std::int16_t(HScroll1[0]->value()));
+    m_board.model().strip().setScrollStartWait(HScroll1[1]->value());
 }
 
 void frmCtl::setWindowWidthTwips(int twips)
@@ -330,8 +329,8 @@ void frmCtl::Command4_Click()
 
 void frmCtl::RedrawChimei()
 {
-    m_board.ChimeiCtl->SetChimei(QString());
-    m_board.ChimeiCtl->SetChimei(m_routeState.FareTable.at(m_routeState.CurrentRow + 1).StopName);
+    m_board.model().strip().SetChimei(QString());
+    m_board.model().strip().SetChimei(m_routeState.FareTable.at(m_routeState.CurrentRow + 1).StopName);
 }
 
 void frmCtl::Command8_Click()
@@ -398,7 +397,7 @@ void frmCtl::askToExit()
 
 void frmCtl::Shutdown()
 {
-    m_board.ChimeiCtl->SetChimei(QString());
+    m_board.model().strip().SetChimei(QString());
     mdlSndAPI::CloseAllSounds();
     m_tape.ReleaseSpeech();
     if (m_options)

@@ -1,61 +1,51 @@
 #pragma once
-// The stop-name strip: a vertical column of 16 x 16-dot characters that shows a name of
-// up to six cells centred and scrolls a longer one upward in an endless loop.
-#include "base/Clock.h"
+// The stop-name strip as a window: a view of a ChimeiStrip (its own, or the board's).
 #include "base/widgets/ColorConversion.h"
-#include "stopname/ChimeiProperties.h"
-#include "stopname/ChimeiScroll.h"
-#include "stopname/DotGlyph.h"
-#include "stopname/GlyphCache.h"
+#include "stopname/ChimeiStrip.h"
+#include "stopname/StripPainter.h"
 
-#include <QImage>
+#include <QPointer>
 #include <QWidget>
 #include <cstdint>
-#include <memory>
 
 class ChimeiCtl_A : public QWidget {
     Q_OBJECT
 public:
-    explicit ChimeiCtl_A(QWidget* parent = nullptr);
+    // A strip of its own, or a view of strip (which outlives the view).
+    explicit ChimeiCtl_A(QWidget* parent = nullptr, ChimeiStrip* strip = nullptr);
 
-    OleColor BackColor() const;
-    void setBackColor(OleColor c);           // erases the canvas
-    OleColor ForeColor() const;
-    void setForeColor(OleColor c);           // later dots only
-    std::int16_t Speed() const;              // 1/200 pixel per step
-    void setSpeed(std::int16_t s);
-    std::int32_t ScrollStartWait() const;    // ms
-    void setScrollStartWait(std::int32_t ms);
-    std::int16_t Mode() const;
-    void setMode(std::int16_t m);
-    std::int16_t Appearance() const;
-    void setAppearance(std::int16_t a);
-    std::int16_t FontMode() const;
-    void setFontMode(std::int16_t m);
-    bool FontBold() const;
-    void setFontBold(bool on);
-    // The brackets, small kana and stops of names drawn later in the forms of vertical
-    // text; off by default, which keeps the forms mirrored at the diagonal.
-    bool verticalForms() const { return verticalForms_; }
-    void setVerticalForms(bool on) { verticalForms_ = on; }
+    ChimeiStrip& strip() { return *m_strip; }
+    const ChimeiStrip& strip() const { return *m_strip; }
 
-    // Shows a name at once and returns; a long name scrolls on a timer.
-    // The empty text clears the strip (a running scroll goes on, invisibly).
-    void SetChimei(const QString& text);
+    OleColor BackColor() const { return m_strip->BackColor(); }
+    void setBackColor(OleColor c) { m_strip->setBackColor(c); }
+    OleColor ForeColor() const { return m_strip->ForeColor(); }
+    void setForeColor(OleColor c) { m_strip->setForeColor(c); }
+    std::int16_t Speed() const { return m_strip->Speed(); }
+    void setSpeed(std::int16_t s) { m_strip->setSpeed(s); }
+    std::int32_t ScrollStartWait() const { return m_strip->ScrollStartWait(); }
+    void setScrollStartWait(std::int32_t ms) { m_strip->setScrollStartWait(ms); }
+    std::int16_t Mode() const { return m_strip->Mode(); }
+    void setMode(std::int16_t m) { m_strip->setMode(m); }
+    std::int16_t Appearance() const { return m_strip->Appearance(); }
+    void setAppearance(std::int16_t a) { m_strip->setAppearance(a); }
+    std::int16_t FontMode() const { return m_strip->FontMode(); }
+    void setFontMode(std::int16_t m) { m_strip->setFontMode(m); }
+    bool FontBold() const { return m_strip->FontBold(); }
+    void setFontBold(bool on) { m_strip->setFontBold(on); }
 
-    // The canvas (Picture1) and where it sits in the frame's client area.
-    const QImage& canvas() const { return picture1_; }
-    int canvasTop() const { return canvasTop_; }
-    QRect clientRect() const;                // the frame's inside, in widget pixels
-    ChimeiScroll::State scrollState() const { return scroll_.state(); }
+    void SetChimei(const QString& text) { m_strip->SetChimei(text); }
+    bool verticalForms() const { return m_strip->verticalForms(); }
+    void setVerticalForms(bool on) { m_strip->setVerticalForms(on); }
 
-    // The clock the scroll and its start wait run on: a real clock of the strip's own
-    // until the program's is given. A running scroll starts over on the new clock.
-    void setClock(Clock& clock);
-    // Brings the scroll up to the clock's time; the frame timer calls it.
-    void advanceScroll();
+    const QImage& canvas() const { return m_strip->canvas(); }
+    int canvasTop() const { return m_strip->canvasTop(); }
+    QRect clientRect() const { return m_strip->clientRect(); }
+    ChimeiScroll::State scrollState() const { return m_strip->scrollState(); }
+    void setClock(Clock& clock) { m_strip->setClock(clock); }
+    void advanceScroll() { m_strip->advanceScroll(); }
 
-    QSize sizeHint() const override;
+    QSize sizeHint() const override { return m_strip->frameSize(); }
 
 signals:
     // A property was set through its let operation.
@@ -65,39 +55,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    // Lays a cell's dots onto the canvas without repainting; false when it has none.
-    bool drawCell(int x, int y, const QString& text);
-    void clearCanvas();
-    void resizeFrame(const QSize& size);
-    void startScroll();
-    void stopScroll();
-    void scheduleTick();
-    void showTop(int top);
-    int borderWidth() const;
-    // The canvas as round LEDs at a scale above one, kept until the canvas changes.
-    const QImage& leds(qreal scale);
-    ChimeiScroll::Track track() const;
+    void frameResized(QSize size);
 
-    DotGlyph glyph_;                  // owns the work area Picture3
-    GlyphCache cells_;                // the cells glyph_ has sampled
-    QImage picture1_;                 // the canvas
-    QImage leds_;                     // the canvas drawn as LEDs, in device pixels
-    qint64 ledsCanvasKey_ = 0;
-    qreal ledsScale_ = 1.0;
-    QSize picture2_;                  // the frame's size
-    int canvasTop_ = 0;
-    OleColor backColor_ = ChimeiProperties::DefaultBackColor;
-    OleColor foreColor_ = ChimeiProperties::DefaultForeColor;
-    std::int16_t speed_ = ChimeiProperties::DefaultSpeed;
-    std::int32_t scrollStartWait_ = ChimeiProperties::DefaultScrollStartWait;
-    std::int16_t mode_ = ChimeiProperties::DefaultMode;
-    std::int16_t appearance_ = ChimeiProperties::DefaultAppearance;
-    std::int16_t fontMode_ = ChimeiProperties::DefaultFontMode;
-    bool fontBold_ = ChimeiProperties::DefaultFontBold;
-    bool verticalForms_ = false;
-
-    ChimeiScroll scroll_;
-    Clock ownClock_;
-    Clock* clock_ = &ownClock_;
-    std::unique_ptr<ClockTimer> tick_;
+    QPointer<ChimeiStrip> m_strip;
+    StripPainter m_painter;
 };

@@ -227,13 +227,13 @@ private slots:
         QCOMPARE(program.options().Command8[0]->colour(), RGB(0, 0, 0));
         QCOMPARE(program.options().Command5[1]->colour(), RGB(255, 255, 255));
         Form1& board = program.board();
-        QCOMPARE(board.Degit[7]->BackColor(), RGB(0, 0, 0));
-        board.Degit[7]->setValue(Variant(8888));
-        const QImage cell = board.Degit[7]->grab().toImage();
+        QCOMPARE(board.Degit(7)->BackColor(), RGB(0, 0, 0));
+        board.Degit(7)->setValue(Variant(8888));
+        const QImage cell = board.Degit(7)->grab().toImage();
         QCOMPARE(cell.pixelColor(0, 0), QColor(0, 0, 0));
         QCOMPARE(QColor(PanelMiddleBar(cell)), toQColor(s.Command8[2]));
-        QCOMPARE(board.ChimeiCtl->BackColor(), RGB(0, 0, 0));
-        QCOMPARE(board.lblSeiriNum[3]->palette().color(QPalette::WindowText), QColor(Qt::white));
+        QCOMPARE(board.ChimeiCtl()->BackColor(), RGB(0, 0, 0));
+        QCOMPARE(board.lblSeiriNum(3)->palette().color(QPalette::WindowText), QColor(Qt::white));
     }
 
     void lightPanelOnlyWithTheViewSetting()
@@ -333,7 +333,7 @@ private slots:
             QCOMPARE(s.Command5[1], RGB(255, 255, 255));
             // The ticket number 3 shows white on the black plate.
             const QImage shot = board.grab().toImage();
-            const QRect label = board.lblSeiriNum[3]->geometry();
+            const QRect label = board.lblSeiriNum(3)->geometry();
             int white = 0, black = 0;
             for (int y = label.top(); y <= label.bottom(); ++y)
                 for (int x = label.left(); x <= label.right(); ++x) {
@@ -355,7 +355,7 @@ private slots:
             QVERIFY(!led->isChecked());
             QCOMPARE(LedLook::colours(again.settings()), before);
             QCOMPARE(again.board().picture(), light);
-            QCOMPARE(toOleColor(again.board().lblSeiriNum[3]->palette().color(QPalette::WindowText)), RGB(7, 8, 9));
+            QCOMPARE(toOleColor(again.board().lblSeiriNum(3)->palette().color(QPalette::WindowText)), RGB(7, 8, 9));
         }
         QVERIFY(!ViewSettings::load(viewPath()).ledLook);
     }
@@ -364,15 +364,15 @@ private slots:
     {
         {
             Startup program(settingsPath(), {}, viewPath());
-            QVERIFY(!program.board().ChimeiCtl->verticalForms());
+            QVERIFY(!program.board().ChimeiCtl()->verticalForms());
             QAction* vertical = findAction(program.boardMenu().menu(), QStringLiteral("縦書き用の字形にする"));
             vertical->trigger();
             QVERIFY(vertical->isChecked());
-            QVERIFY(program.board().ChimeiCtl->verticalForms());
+            QVERIFY(program.board().ChimeiCtl()->verticalForms());
         }
         QVERIFY(ViewSettings::load(viewPath()).verticalForms);
         Startup again(settingsPath(), {}, viewPath());
-        QVERIFY(again.board().ChimeiCtl->verticalForms());
+        QVERIFY(again.board().ChimeiCtl()->verticalForms());
     }
 
     void showConsoleBringsItBack()

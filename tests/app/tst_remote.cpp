@@ -42,8 +42,8 @@ BoardState stateOf(Startup& program)
 {
     BoardState state;
     for (int k = 1; k <= 40; ++k) {
-        state.cells.push_back(program.board().Degit[std::size_t(k)]->grab().toImage());
-        state.cells.push_back(program.board().lblSeiriNum[std::size_t(k)]->grab().toImage());
+        state.cells.push_back(program.board().Degit(std::size_t(k))->grab().toImage());
+        state.cells.push_back(program.board().lblSeiriNum(std::size_t(k))->grab().toImage());
     }
     state.picture = program.board().picture();
     state.cleared = program.console().Check1->isChecked();
@@ -216,7 +216,7 @@ void tst_remote::routeSettingAsTheKeypad()
     QCOMPARE(console.Label2[0]->text(), QStringLiteral("12"));
     QCOMPARE(console.Label2[2]->text(), QStringLiteral("2"));
     QVERIFY(console.Command2[1]->isEnabled());
-    QVERIFY(!m_program->board().Degit[3]->Value().isEmpty());
+    QVERIFY(!m_program->board().Degit(3)->Value().isEmpty());
 }
 
 void tst_remote::actsAsTheButton_data()

@@ -73,14 +73,14 @@ void tst_startup::firstStartWithoutSettings()
     QCOMPARE(console.frameGeometry().bottomRight(), screen.bottomRight());
     QCOMPARE(board.windowTitle(), QStringLiteral("ルヴァノ - 型番:") + ProgramInfo::programName());
     for (int k = 1; k <= 40; ++k)
-        QCOMPARE(board.Degit[std::size_t(k)]->Value(), Variant(QString())); // only the unlit pattern
+        QCOMPARE(board.Degit(std::size_t(k))->Value(), Variant(QString())); // only the unlit pattern
     QCOMPARE(program.settings().Check1, std::int16_t(1));
     // The strip shows the dot colour that the options dialog shows and would save.
     program.options().buildPages();
     const auto* dotColour = program.options().findChild<ColorButton*>(QStringLiteral("Command9(1)"));
     QVERIFY(dotColour);
-    QCOMPARE(board.ChimeiCtl->ForeColor(), dotColour->colour());
-    QCOMPARE(board.ChimeiCtl->ForeColor(), program.settings().Command9[1]);
+    QCOMPARE(board.ChimeiCtl()->ForeColor(), dotColour->colour());
+    QCOMPARE(board.ChimeiCtl()->ForeColor(), program.settings().Command9[1]);
     QCOMPARE(console.FrontPane(), 1);
     QVERIFY(!console.CommandButton1[3]->mask().isEmpty());
     QVERIFY(m_boxes.empty());

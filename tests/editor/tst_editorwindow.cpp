@@ -204,15 +204,15 @@ private slots:
         Form1& board = e.window.preview().board();
         const FareRow stop = numberedStop(4);
         for (int k = 1; k <= 40; ++k)
-            QVERIFY(board.Degit[k]->Value().isNumber(stop.Columns[k]));
+            QVERIFY(board.Degit(k)->Value().isNumber(stop.Columns[k]));
         ChimeiCtl_A strip;
-        strip.setForeColor(board.ChimeiCtl->ForeColor());
+        strip.setForeColor(board.ChimeiCtl()->ForeColor());
         strip.SetChimei(stop.StopName);
-        QCOMPARE(board.ChimeiCtl->canvas(), strip.canvas());
+        QCOMPARE(board.ChimeiCtl()->canvas(), strip.canvas());
 
         // An edit of the shown stop shows at once.
         typeIntoCell(e.table(), e.cell(3, FareColumns::ofData(7)), "-1");
-        QVERIFY(board.Degit[7]->Value().isNumber(-1));
+        QVERIFY(board.Degit(7)->Value().isNumber(-1));
     }
 
     void autoFillThroughItsDialog()

@@ -272,7 +272,7 @@ private slots:
     void editsReachTheRecordAtOnce()
     {
         OptionsFixture f;
-        const OleColor labelsBefore = toOleColor(f.board.lblSeiriNum[1]->palette().color(QPalette::WindowText));
+        const OleColor labelsBefore = toOleColor(f.board.lblSeiriNum(1)->palette().color(QPalette::WindowText));
         f.dialog.Text2[0]->setText(QStringLiteral("/データ/運賃"));
         f.dialog.Check2->click();
         f.dialog.Combo2->setCurrentIndex(5);
@@ -291,7 +291,7 @@ private slots:
         QVERIFY(f.settings.Option6(0) && !f.settings.Option6(1));
         QVERIFY(f.settings.Option4(2) && !f.settings.Option4(0));
         QCOMPARE(f.settings.txtSelectSound[10], QStringLiteral("C:\\音\\三.wav"));
-        QCOMPARE(toOleColor(f.board.lblSeiriNum[1]->palette().color(QPalette::WindowText)), labelsBefore);
+        QCOMPARE(toOleColor(f.board.lblSeiriNum(1)->palette().color(QPalette::WindowText)), labelsBefore);
         QVERIFY(f.console.option4Clicks.empty());
     }
 
@@ -314,7 +314,7 @@ private slots:
         QCOMPARE(f.settings.Command8[2], RGB(10, 20, 30));
         QCOMPARE(centre(f.dialog.Command8[2]), QColor(10, 20, 30));
         QCOMPARE(f.dialog.Q_Degit1->DegitForeColor(), RGB(10, 20, 30));
-        QVERIFY(f.board.Degit[7]->DegitForeColor() != RGB(10, 20, 30));
+        QVERIFY(f.board.Degit(7)->DegitForeColor() != RGB(10, 20, 30));
     }
 
     void customColoursAreKeptInTheSettings()
@@ -386,21 +386,21 @@ private slots:
         f.dialog.Command4->click();
 
         QVERIFY(!f.dialog.isVisible());
-        QCOMPARE(f.board.lblSeiriNum[1]->text(), QStringLiteral("な し"));
-        QCOMPARE(f.board.lblSeiriNum[2]->text(), QStringLiteral("０２"));
+        QCOMPARE(f.board.lblSeiriNum(1)->text(), QStringLiteral("な し"));
+        QCOMPARE(f.board.lblSeiriNum(2)->text(), QStringLiteral("０２"));
         for (int i : {1, 40})
-            QCOMPARE(toOleColor(f.board.lblSeiriNum[i]->palette().color(QPalette::WindowText)), labelColour);
-        for (Q_Degit* cell : {f.board.Degit[1], f.board.Degit[40], f.board.TimeDegit[0], f.board.TimeDegit[1]}) {
+            QCOMPARE(toOleColor(f.board.lblSeiriNum(i)->palette().color(QPalette::WindowText)), labelColour);
+        for (Q_Degit* cell : {f.board.Degit(1), f.board.Degit(40), f.board.TimeDegit(0), f.board.TimeDegit(1)}) {
             QCOMPARE(cell->BackColor(), RGB(0, 0, 90));
             QCOMPARE(cell->BaseForeColor(), RGB(0, 90, 0));
             QCOMPARE(cell->DegitForeColor(), RGB(90, 0, 0));
         }
-        QCOMPARE(f.board.Degit[20]->grab().toImage().pixelColor(0, 0), QColor(0, 0, 90));
-        QCOMPARE(f.board.ChimeiCtl->BackColor(), RGB(5, 6, 7));
-        QCOMPARE(f.board.ChimeiCtl->ForeColor(), RGB(250, 240, 230));
-        QCOMPARE(f.board.ChimeiCtl->FontMode(), std::int16_t(2));
-        QVERIFY(f.board.ChimeiCtl->FontBold());
-        QCOMPARE(centre(f.board.ChimeiCtl), QColor(5, 6, 7));
+        QCOMPARE(f.board.Degit(20)->grab().toImage().pixelColor(0, 0), QColor(0, 0, 90));
+        QCOMPARE(f.board.ChimeiCtl()->BackColor(), RGB(5, 6, 7));
+        QCOMPARE(f.board.ChimeiCtl()->ForeColor(), RGB(250, 240, 230));
+        QCOMPARE(f.board.ChimeiCtl()->FontMode(), std::int16_t(2));
+        QVERIFY(f.board.ChimeiCtl()->FontBold());
+        QCOMPARE(centre(f.board.ChimeiCtl()), QColor(5, 6, 7));
         QCOMPARE(f.console.option4Clicks, std::vector<int>{clicked});
     }
 
@@ -447,11 +447,11 @@ private slots:
         f.dialog.Check1->click();
         f.dialog.SetProp();
         for (int i = 1; i <= 40; ++i)
-            QVERIFY(f.board.lblSeiriNum[i]->isHidden());
+            QVERIFY(f.board.lblSeiriNum(i)->isHidden());
         f.dialog.Check1->click();
         f.dialog.SetProp();
         for (int i = 1; i <= 40; ++i)
-            QVERIFY(!f.board.lblSeiriNum[i]->isHidden());
+            QVERIFY(!f.board.lblSeiriNum(i)->isHidden());
     }
 
     void boldOnlyForOne()
@@ -459,8 +459,8 @@ private slots:
         OptionsFixture f;
         f.settings.Check4 = 0;
         f.dialog.SetProp();
-        QVERIFY(!f.board.ChimeiCtl->FontBold());
-        QCOMPARE(f.board.ChimeiCtl->FontMode(), std::int16_t(-1));
+        QVERIFY(!f.board.ChimeiCtl()->FontBold());
+        QCOMPARE(f.board.ChimeiCtl()->FontMode(), std::int16_t(-1));
     }
 
     void openFolderAsksTheDesktop()

@@ -109,9 +109,9 @@ void changeEverything(OptionsFixture& f)
     f.console.ctrl = {1, 1234, 2500, 1, 1, 15 * 300, 15 * 400};
     f.board.SetFormInfo({15 * 12, 15 * 34});
     for (int i = 1; i <= 40; ++i) {
-        f.board.Degit[i]->setShift(std::int16_t(i % 4));
-        f.board.Degit[i]->setZeroMode(std::int16_t(i % 3));
-        f.board.Degit[i]->setFillZero(std::int16_t(i % 5));
+        f.board.Degit(i)->setShift(std::int16_t(i % 4));
+        f.board.Degit(i)->setZeroMode(std::int16_t(i % 3));
+        f.board.Degit(i)->setFillZero(std::int16_t(i % 5));
     }
 }
 
@@ -183,7 +183,7 @@ private slots:
 
         OptionsFixture after;
         after.console.backlight = 1;
-        after.board.Degit[3]->setValue(Variant(120));
+        after.board.Degit(3)->setValue(Variant(120));
         mdlIniIo::LoadIni(after.dialog, path);
         // Rules follow the loaded values.
         QVERIFY(!after.dialog.Frame3->isEnabled());
@@ -197,14 +197,14 @@ private slots:
         QCOMPARE(after.console.setCtrlCalls, 1);
         QCOMPARE(after.board.pos(), QPoint(12, 34));
         // Cells blank with their formats; look applied.
-        QCOMPARE(after.board.Degit[3]->Value(), Variant(QStringLiteral(" ")));
-        QCOMPARE(after.board.Degit[6]->Shift(), std::int16_t(2));
-        QCOMPARE(after.board.TimeDegit[1]->DegitForeColor(), RGB(16, 17, 18));
+        QCOMPARE(after.board.Degit(3)->Value(), Variant(QStringLiteral(" ")));
+        QCOMPARE(after.board.Degit(6)->Shift(), std::int16_t(2));
+        QCOMPARE(after.board.TimeDegit(1)->DegitForeColor(), RGB(16, 17, 18));
         QCOMPARE(after.dialog.Q_Degit1->BackColor(), RGB(10, 11, 12));
-        QCOMPARE(after.board.ChimeiCtl->BackColor(), RGB(20, 21, 22));
-        QCOMPARE(after.board.ChimeiCtl->FontMode(), std::int16_t(4));
-        QVERIFY(after.board.lblSeiriNum[1]->isHidden());
-        QCOMPARE(toOleColor(after.board.lblSeiriNum[9]->palette().color(QPalette::WindowText)), RGB(4, 5, 6));
+        QCOMPARE(after.board.ChimeiCtl()->BackColor(), RGB(20, 21, 22));
+        QCOMPARE(after.board.ChimeiCtl()->FontMode(), std::int16_t(4));
+        QVERIFY(after.board.lblSeiriNum(1)->isHidden());
+        QCOMPARE(toOleColor(after.board.lblSeiriNum(9)->palette().color(QPalette::WindowText)), RGB(4, 5, 6));
         // A stored plug-in that cannot be read stays stored, silently.
         QCOMPARE(after.settings.txtSeiriPlgDir, QStringLiteral("/どこにもない.4SP"));
     }
@@ -247,7 +247,7 @@ private slots:
         mdlIniIo::LoadIni(second.dialog, path);
         QCOMPARE(second.settings.Combo3, std::int16_t(-1));
         QCOMPARE(second.dialog.Combo3->currentIndex(), -1);
-        QCOMPARE(second.board.ChimeiCtl->FontMode(), std::int16_t(-1));
+        QCOMPARE(second.board.ChimeiCtl()->FontMode(), std::int16_t(-1));
     }
 
     void consoleItemsAreNotTheDialogs_data()
@@ -390,7 +390,7 @@ private slots:
         // What came before the refused item stays applied, the rest does not run.
         QCOMPARE(f.settings.Text2[0], QStringLiteral("/運賃/データ"));
         QCOMPARE(f.dialog.Text2[0]->text(), QStringLiteral("/運賃/データ"));
-        QCOMPARE(f.board.Degit[1]->BackColor(), RGB(10, 11, 12));
+        QCOMPARE(f.board.Degit(1)->BackColor(), RGB(10, 11, 12));
         QCOMPARE(f.settings.Label10 == QStringLiteral("2001/02/03"), optionsDone);
         QCOMPARE(int(f.console.option4Clicks.size()), backlights);
         QCOMPARE(f.console.setCtrlCalls, 0);

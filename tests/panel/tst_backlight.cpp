@@ -17,7 +17,7 @@ namespace {
 
 QColor labelColour(const Form1& form, int k)
 {
-    return form.lblSeiriNum[k]->palette().color(QPalette::WindowText);
+    return form.lblSeiriNum(k)->palette().color(QPalette::WindowText);
 }
 
 QImage filled(int width, int height, const QColor& colour)
@@ -80,9 +80,9 @@ private slots:
         Form1 form;
         OptionSettings settings;
         settings.setOption3(1, true); // each state set on its own
-        form.imgRes[1] = filled(596, 244, Qt::yellow);
+        form.model().setBuiltInPicture(1, filled(596, 244, Qt::yellow));
         Backlight::Option4_Click(form, settings, 1);
-        QCOMPARE(form.picture(), form.imgRes[1]);
+        QCOMPARE(form.picture(), form.model().builtInPicture(1));
     }
 
     void missingUserPictureIsSilent()
@@ -165,8 +165,8 @@ private slots:
             QVERIFY2(near(screen.pixel(p), expected),
                      qPrintable(QStringLiteral("at %1,%2").arg(p.x()).arg(p.y())));
         }
-        QCOMPARE(form.Degit[1]->pos(), QPoint(129, 47));
-        QCOMPARE(form.ChimeiCtl->pos(), QPoint(32, 25));
+        QCOMPARE(form.Degit(1)->pos(), QPoint(129, 47));
+        QCOMPARE(form.ChimeiCtl()->pos(), QPoint(32, 25));
     }
 
     void fileExists_data()

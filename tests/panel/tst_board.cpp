@@ -56,10 +56,10 @@ private slots:
         QCOMPARE(form.windowTitle(), QStringLiteral("Form2"));
         QVERIFY(form.windowFlags() & Qt::FramelessWindowHint);
         QCOMPARE(form.minimumSize(), form.maximumSize());
-        QCOMPARE(form.ChimeiCtl->objectName(), QStringLiteral("ChimeiCtl"));
-        QCOMPARE(form.ChimeiCtl->geometry(), QRect(32, 25, 37, 196));
-        QVERIFY(!form.imgRes[0].isNull());
-        QCOMPARE(form.imgRes[0].size(), QSize(596, 244));
+        QCOMPARE(form.ChimeiCtl()->objectName(), QStringLiteral("ChimeiCtl"));
+        QCOMPARE(form.ChimeiCtl()->geometry(), QRect(32, 25, 37, 196));
+        QVERIFY(!form.model().builtInPicture(0).isNull());
+        QCOMPARE(form.model().builtInPicture(0).size(), QSize(596, 244));
     }
 
     void cellPositions_data()
@@ -92,8 +92,8 @@ private slots:
         auto* degit = form.findChild<Q_Degit*>(QStringLiteral("Degit") + index);
         auto* lbl = form.findChild<QLabel*>(QStringLiteral("lblSeiriNum") + index);
         QVERIFY(degit && lbl);
-        QCOMPARE(degit, form.Degit[k]);
-        QCOMPARE(lbl, form.lblSeiriNum[k]);
+        QCOMPARE(degit, form.Degit(k));
+        QCOMPARE(lbl, form.lblSeiriNum(k));
         QCOMPARE(degit->geometry(), QRect(cell, QSize(52, 20)));
         QCOMPARE(degit->Keta(), std::int16_t(4));
         QCOMPARE(degit->DegitSize(), std::int16_t(0));
@@ -110,9 +110,9 @@ private slots:
     void clock()
     {
         Form1 form;
-        QCOMPARE(form.TimeDegit[0]->geometry(), QRect(363, 2, 26, 20));
-        QCOMPARE(form.TimeDegit[1]->geometry(), QRect(390, 2, 26, 20));
-        for (Q_Degit* cell : form.TimeDegit) {
+        QCOMPARE(form.TimeDegit(0)->geometry(), QRect(363, 2, 26, 20));
+        QCOMPARE(form.TimeDegit(1)->geometry(), QRect(390, 2, 26, 20));
+        for (Q_Degit* cell : {form.TimeDegit(0), form.TimeDegit(1)}) {
             QCOMPARE(cell->Keta(), std::int16_t(2));
             QVERIFY(cell->isHidden());
         }
@@ -125,8 +125,8 @@ private slots:
             form.Timer1_Timer();
             after = QTime::currentTime();
         } while (before.minute() != after.minute());
-        QCOMPARE(form.TimeDegit[0]->Value(), Variant(before.hour()));
-        QCOMPARE(form.TimeDegit[1]->Value(), Variant(before.minute()));
+        QCOMPARE(form.TimeDegit(0)->Value(), Variant(before.hour()));
+        QCOMPARE(form.TimeDegit(1)->Value(), Variant(before.minute()));
     }
 
     void startUpShowsOnlyThePattern()
@@ -140,17 +140,17 @@ private slots:
         QCOMPARE(settings.Command5[0], RGB(0, 128, 0));
         QCOMPARE(settings.Command5[1], RGB(0, 192, 0));
         QCOMPARE(settings.Command5[2], RGB(0, 192, 0));
-        QCOMPARE(form.picture(), form.imgRes[0]);
-        QCOMPARE(form.imgRes[1], form.imgRes[0]);
-        QCOMPARE(form.imgRes[2], form.imgRes[0]);
+        QCOMPARE(form.picture(), form.model().builtInPicture(0));
+        QCOMPARE(form.model().builtInPicture(1), form.model().builtInPicture(0));
+        QCOMPARE(form.model().builtInPicture(2), form.model().builtInPicture(0));
         for (int k = 1; k <= 40; ++k)
-            QCOMPARE(PanelTest::readCell(*form.Degit[k]), QStringLiteral("    "));
+            QCOMPARE(PanelTest::readCell(*form.Degit(k)), QStringLiteral("    "));
     }
 
     void builtInPanelPlaceholdersLieUnderTheCells()
     {
         Form1 form;
-        const QImage panel = form.imgRes[0].convertToFormat(QImage::Format_RGB32);
+        const QImage panel = form.model().builtInPicture(0).convertToFormat(QImage::Format_RGB32);
         const int left[] = {130, 186, 243, 299, 356, 412, 468, 525};
         const int right[] = {180, 236, 293, 349, 406, 462, 518, 575};
         const int top[] = {47, 86, 125, 164, 203};
@@ -158,7 +158,7 @@ private slots:
         for (int k = 1; k <= 40; ++k) {
             const int row = (k - 1) / 8, column = (k - 1) % 8;
             const QRect placeholder(QPoint(left[column], top[row]), QPoint(right[column], bottom[row]));
-            QVERIFY(form.Degit[k]->geometry().contains(placeholder));
+            QVERIFY(form.Degit(k)->geometry().contains(placeholder));
             QCOMPARE(QColor(panel.pixel(placeholder.center())), QColor(128, 128, 128));
         }
         QCOMPARE(QColor(panel.pixel(49, 120)).value() < 100, true); // the strip's dark area
@@ -219,7 +219,7 @@ private slots:
         QWidget console;
         form.setControlPanel(&console);
         for (int k = 1; k <= 40; ++k)
-            form.Degit[k]->setValue(Variant(150));
+            form.Degit(k)->setValue(Variant(150));
 
         bool consoleEnabledDuringDialog = true;
         PanelTest::whenModal([&](QDialog* dialog) {
@@ -228,15 +228,15 @@ private slots:
                 spin->setValue(5);
             accept ? dialog->accept() : dialog->reject();
         });
-        QTest::mouseDClick(form.Degit[7], Qt::LeftButton);
+        QTest::mouseDClick(form.Degit(7), Qt::LeftButton);
 
         QVERIFY(!consoleEnabledDuringDialog);
         QVERIFY(console.isEnabled());
         for (int k = 1; k <= 40; ++k) {
-            QCOMPARE(form.Degit[k]->Shift(), std::int16_t(shift));
-            QCOMPARE(PanelTest::readCell(*form.Degit[k]), shown);
+            QCOMPARE(form.Degit(k)->Shift(), std::int16_t(shift));
+            QCOMPARE(PanelTest::readCell(*form.Degit(k)), shown);
         }
-        QCOMPARE(form.TimeDegit[0]->Shift(), std::int16_t(0));
+        QCOMPARE(form.TimeDegit(0)->Shift(), std::int16_t(0));
     }
 
     void doubleClickWithoutUserSetDoesNothing()
@@ -244,9 +244,9 @@ private slots:
         Form1 form;
         QWidget console;
         form.setControlPanel(&console);
-        form.Degit[3]->setUserSet(false);
+        form.Degit(3)->setUserSet(false);
         ModalGuard guard;
-        QTest::mouseDClick(form.Degit[3], Qt::LeftButton);
+        QTest::mouseDClick(form.Degit(3), Qt::LeftButton);
         QCOMPARE(guard.opened, 0);
         QVERIFY(console.isEnabled());
     }

@@ -41,7 +41,7 @@ struct FareBoard {
     void setFares(const Variant& before, const Variant& after)
     {
         for (int k = 1; k <= 40; ++k)
-            form.Degit[k]->setValue(k % 3 == 1 ? after : before);
+            form.Degit(k)->setValue(k % 3 == 1 ? after : before);
     }
 };
 

@@ -31,8 +31,8 @@ struct LitBoard {
         mdlModel::ApplyModelDefaults(form, settings);
         form.applyRoundedOutline();
         for (int k = 1; k <= 40; ++k)
-            form.Degit[k]->setValue(Variant(k % 3 == 0 ? 0 : 100 + 37 * k));
-        form.ChimeiCtl->SetChimei(QStringLiteral("駅前"));
+            form.Degit(k)->setValue(Variant(k % 3 == 0 ? 0 : 100 + 37 * k));
+        form.ChimeiCtl()->SetChimei(QStringLiteral("駅前"));
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
     }
@@ -114,8 +114,8 @@ private slots:
         QCOMPARE(board.form.minimumSize(), board.form.maximumSize());
         QCOMPARE(board.form.drawingScale(), qreal(shown));
         // The layout stays logical.
-        QCOMPARE(board.form.Degit[1]->geometry(), QRect(129, 47, 52, 20));
-        QCOMPARE(board.form.ChimeiCtl->geometry(), QRect(32, 25, 37, 196));
+        QCOMPARE(board.form.Degit(1)->geometry(), QRect(129, 47, 52, 20));
+        QCOMPARE(board.form.ChimeiCtl()->geometry(), QRect(32, 25, 37, 196));
         // The rounded outline follows the scale: the corner pixel and its neighbour
         // are outside, the middle of each edge inside.
         const QRegion mask = board.form.mask();
@@ -136,7 +136,7 @@ private slots:
         {
             QPainter painter(&composed);
             painter.drawImage(0, 0, board.form.picture());
-            QWidget* face = board.form.Degit[1]->parentWidget();
+            QWidget* face = board.form.Degit(1)->parentWidget();
             for (QWidget* child : face->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
                 if (child->isVisible())
                     child->render(&painter, child->pos(), QRegion(), QWidget::DrawChildren);
@@ -236,9 +236,9 @@ private slots:
         PaintCount window(board.form);
 
         for (int k = 1; k <= 40; ++k)
-            board.form.Degit[k]->setValue(Variant(k % 3 == 0 ? 10 : 110 + 37 * k));
+            board.form.Degit(k)->setValue(Variant(k % 3 == 0 ? 10 : 110 + 37 * k));
         QCoreApplication::processEvents();
-        board.form.ChimeiCtl->SetChimei(QStringLiteral("本町"));
+        board.form.ChimeiCtl()->SetChimei(QStringLiteral("本町"));
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
 
@@ -247,8 +247,8 @@ private slots:
         LitBoard fresh;
         fresh.form.setZoom(zoom);
         for (int k = 1; k <= 40; ++k)
-            fresh.form.Degit[k]->setValue(Variant(k % 3 == 0 ? 10 : 110 + 37 * k));
-        fresh.form.ChimeiCtl->SetChimei(QStringLiteral("本町"));
+            fresh.form.Degit(k)->setValue(Variant(k % 3 == 0 ? 10 : 110 + 37 * k));
+        fresh.form.ChimeiCtl()->SetChimei(QStringLiteral("本町"));
         QCOMPARE(onScreen(board.form), shot(fresh.form));
     }
 
@@ -257,12 +257,12 @@ private slots:
         LitBoard board;
         board.form.setZoom(2);
         const QRect cell = scaled(QRect(129, 47, 52, 20), 2);
-        board.form.Degit[1]->setValue(Variant(QString()));
+        board.form.Degit(1)->setValue(Variant(QString()));
         QCOMPARE(centroid(shot(board.form), cell, QColor(248, 210, 114), 10), QPointF(-1, -1));
-        board.form.Degit[1]->setValue(Variant(8888));
+        board.form.Degit(1)->setValue(Variant(8888));
         QVERIFY(centroid(shot(board.form), cell, QColor(248, 210, 114), 10).x() > 0);
         // And on screen, through the window's own repaint.
-        board.form.Degit[1]->setValue(Variant(QString()));
+        board.form.Degit(1)->setValue(Variant(QString()));
         QTRY_COMPARE(centroid(board.form.grab().toImage(), cell, QColor(248, 210, 114), 10), QPointF(-1, -1));
     }
 
@@ -270,14 +270,14 @@ private slots:
     {
         LitBoard board;
         board.form.setZoom(3);
-        QSignalSpy clicked(board.form.Degit[12], &Q_Degit::DblClick);
-        QSignalSpy other(board.form.Degit[11], &Q_Degit::DblClick);
+        QSignalSpy clicked(board.form.Degit(12), &Q_Degit::DblClick);
+        QSignalSpy other(board.form.Degit(11), &Q_Degit::DblClick);
         int dialogs = 0;
         whenModal([&](QDialog* dialog) {
             ++dialogs;
             dialog->reject();
         });
-        const QPoint centre = board.form.Degit[12]->geometry().center() * 3;
+        const QPoint centre = board.form.Degit(12)->geometry().center() * 3;
         QTest::mouseDClick(&board.form, Qt::LeftButton, {}, centre);
         QCOMPARE(dialogs, 1); // the cell's digit settings
         QCOMPARE(clicked.count(), 1);

@@ -138,7 +138,7 @@ struct Console {
     Console()
     {
         clock.setAdvancesOnWait(true);
-        board.ChimeiCtl->setClock(clock);
+        board.ChimeiCtl()->setClock(clock);
         mdlSndAPI::CloseAllSounds();
         MessageBox::setRecorder([this](const MessageBox::Shown& shown) {
             boxes.push_back(shown);
@@ -173,7 +173,7 @@ struct Console {
         press(QStringLiteral("Command1(1)"));
     }
 
-    Variant cell(int k) const { return board.Degit[std::size_t(k)]->Value(); }
+    Variant cell(int k) const { return board.Degit(std::size_t(k))->Value(); }
 };
 
 } // namespace ConsoleFixture

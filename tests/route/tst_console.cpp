@@ -200,7 +200,7 @@ void tst_console::routeSettingShowsLampTestThenFares()
     c.onClock(1500, [&] {
         for (int k = 1; k <= 40; ++k)
             QCOMPARE(c.cell(k), Variant("8888"));
-        QCOMPARE(c.board.ChimeiCtl->canvas(), stripShowing(*c.board.ChimeiCtl, QStringLiteral("系統設定")));
+        QCOMPARE(c.board.ChimeiCtl()->canvas(), stripShowing(*c.board.ChimeiCtl(), QStringLiteral("系統設定")));
         QVERIFY(!c.control("Command2(1)")->isEnabled());
         lampChecked = true;
     });
@@ -212,7 +212,7 @@ void tst_console::routeSettingShowsLampTestThenFares()
         QCOMPARE(c.cell(k), Variant(500 + k));
     for (const char* name : {"Command2(0)", "Command2(1)", "Check1"})
         QVERIFY(c.control(name)->isEnabled());
-    QTRY_COMPARE(c.board.ChimeiCtl->canvas(), stripShowing(*c.board.ChimeiCtl, QStringLiteral("停留所5")));
+    QTRY_COMPARE(c.board.ChimeiCtl()->canvas(), stripShowing(*c.board.ChimeiCtl(), QStringLiteral("停留所5")));
 }
 
 void tst_console::missingFileLeavesEverything()

@@ -81,8 +81,8 @@ void tst_consolecontrols::slidersStartAtTheStripDefaults()
     QCOMPARE(c.control<QScrollBar>("HScroll1(1)")->value(), 1500);
     QCOMPARE(c.control<QLabel>("Label1(0)")->text(), QString("5"));
     QCOMPARE(c.control<QLabel>("Label1(1)")->text(), QString("1500"));
-    QCOMPARE(int(c.board.ChimeiCtl->Speed()), 5);
-    QCOMPARE(c.board.ChimeiCtl->ScrollStartWait(), 1500);
+    QCOMPARE(int(c.board.ChimeiCtl()->Speed()), 5);
+    QCOMPARE(c.board.ChimeiCtl()->ScrollStartWait(), 1500);
     CtrlDataInfo info;
     c.console.GetCtrlDataInfo(info);
     QCOMPARE(info.HScroll1_0, 5);
@@ -154,8 +154,8 @@ void tst_consolecontrols::sliderInputMovesTheThumbItsWay()
         // The value display and the strip follow.
         QCOMPARE(c.control<QLabel>(QString(name).replace("HScroll1", "Label1"))->text(), QString::number(bar->value()));
     }
-    QCOMPARE(int(c.board.ChimeiCtl->Speed()), c.control<QScrollBar>("HScroll1(0)")->value());
-    QCOMPARE(c.board.ChimeiCtl->ScrollStartWait(), c.control<QScrollBar>("HScroll1(1)")->value());
+    QCOMPARE(int(c.board.ChimeiCtl()->Speed()), c.control<QScrollBar>("HScroll1(0)")->value());
+    QCOMPARE(c.board.ChimeiCtl()->ScrollStartWait(), c.control<QScrollBar>("HScroll1(1)")->value());
 }
 
 void tst_consolecontrols::heldArrowRepeatsItsWay_data()

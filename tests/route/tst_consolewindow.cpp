@@ -128,16 +128,16 @@ void tst_consolewindow::slidersDriveTheStrip()
     auto* interval = c.control<QScrollBar>("HScroll1(1)");
     speed->setValue(speed->maximum());
     QCOMPARE(c.control<QLabel>("Label1(0)")->text(), QString("2000"));
-    QCOMPARE(int(c.board.ChimeiCtl->Speed()), 2000);
+    QCOMPARE(int(c.board.ChimeiCtl()->Speed()), 2000);
     interval->setValue(1500);
-    QCOMPARE(c.board.ChimeiCtl->ScrollStartWait(), 1500);
+    QCOMPARE(c.board.ChimeiCtl()->ScrollStartWait(), 1500);
     // The right end is the smallest value.
     speed->triggerAction(QAbstractSlider::SliderToMaximum);
     QTest::keyClick(speed, Qt::Key_End);
-    QCOMPARE(c.board.ChimeiCtl->Speed(), std::int16_t(speed->value()));
+    QCOMPARE(c.board.ChimeiCtl()->Speed(), std::int16_t(speed->value()));
     QVERIFY(speed->invertedAppearance());
     interval->setValue(0);
-    QCOMPARE(c.board.ChimeiCtl->ScrollStartWait(), 0);
+    QCOMPARE(c.board.ChimeiCtl()->ScrollStartWait(), 0);
     QCOMPARE(c.control<QLabel>("Label1(1)")->text(), QString("0"));
 }
 
@@ -245,8 +245,8 @@ void tst_consolewindow::ctrlDataInfoRoundTrip()
     c.console.SetCtrlDataInfo(info);
     QCOMPARE(c.console.pos(), QPoint(150, 90));
     QCOMPARE(c.control<QLabel>("Label1(0)")->text(), QString("700"));
-    QCOMPARE(int(c.board.ChimeiCtl->Speed()), 700);
-    QCOMPARE(c.board.ChimeiCtl->ScrollStartWait(), 2500);
+    QCOMPARE(int(c.board.ChimeiCtl()->Speed()), 700);
+    QCOMPARE(c.board.ChimeiCtl()->ScrollStartWait(), 2500);
     QCOMPARE(c.console.width(), 594);
     QVERIFY(c.control("Check2")->isChecked());
     QCOMPARE(c.console.FrontPane(), 0);
@@ -353,7 +353,7 @@ void tst_consolewindow::optionsDialogRedrawsTheStrip()
     Console c;
     writeRoute(c.dir.path(), "12", numberedRoute(3));
     c.keypadRouteSetting("12", "2");
-    c.board.ChimeiCtl->SetChimei(QStringLiteral("別の名前"));
+    c.board.ChimeiCtl()->SetChimei(QStringLiteral("別の名前"));
     bool checked = false;
     QTimer::singleShot(0, &c.console, [&] {
         QVERIFY(c.options.isVisible());
@@ -366,7 +366,7 @@ void tst_consolewindow::optionsDialogRedrawsTheStrip()
     QVERIFY(checked);
     QVERIFY(c.board.isEnabled());
     QVERIFY(c.console.isEnabled());
-    QTRY_COMPARE(c.board.ChimeiCtl->canvas(), stripShowing(*c.board.ChimeiCtl, QStringLiteral("停留所2")));
+    QTRY_COMPARE(c.board.ChimeiCtl()->canvas(), stripShowing(*c.board.ChimeiCtl(), QStringLiteral("停留所2")));
 }
 
 void tst_consolewindow::ticketPreviewDrawnAndCleared()
@@ -443,7 +443,7 @@ void tst_consolewindow::closeYesSavesAndEnds()
     c.console.close();
     QVERIFY(ended);
     QVERIFY(QFileInfo(c.dir.filePath("test.in4")).size() >= 478);
-    QCOMPARE(c.board.ChimeiCtl->canvas(), stripShowing(*c.board.ChimeiCtl, QString()));
+    QCOMPARE(c.board.ChimeiCtl()->canvas(), stripShowing(*c.board.ChimeiCtl(), QString()));
 }
 
 RUVANO_TEST(tst_consolewindow)

@@ -1,0 +1,99 @@
+#pragma once
+// The stop-name strip's state, free of any widget: its properties, the canvas of dots
+// (Picture1) and where it sits in the frame, and the scroll of a long name, which runs
+// on timers. Every change of what the strip shows is announced with the part of the
+// strip it touches.
+#include "base/Clock.h"
+#include "base/Colors.h"
+#include "stopname/ChimeiProperties.h"
+#include "stopname/ChimeiScroll.h"
+#include "stopname/DotGlyph.h"
+#include "stopname/GlyphCache.h"
+
+#include <QImage>
+#include <QObject>
+#include <cstdint>
+#include <memory>
+
+class ChimeiStrip : public QObject {
+    Q_OBJECT
+public:
+    explicit ChimeiStrip(QObject* parent = nullptr);
+
+    OleColor BackColor() const { return backColor_; }
+    void setBackColor(OleColor c);           // erases the canvas
+    OleColor ForeColor() const { return foreColor_; }
+    void setForeColor(OleColor c);           // later dots only
+    std::int16_t Speed() const { return speed_; }   // 1/200 pixel per step
+    void setSpeed(std::int16_t s);
+    std::int32_t ScrollStartWait() const { return scrollStartWait_; }   // ms
+    void setScrollStartWait(std::int32_t ms);
+    std::int16_t Mode() const { return mode_; }
+    void setMode(std::int16_t m);
+    std::int16_t Appearance() const { return appearance_; }
+    void setAppearance(std::int16_t a);
+    std::int16_t FontMode() const { return fontMode_; }
+    void setFontMode(std::int16_t m);
+    bool FontBold() const { return fontBold_; }
+    void setFontBold(bool on);
+
+    // Shows a name at once and returns; a long name scrolls on a timer.
+    // The empty text clears the strip (a running scroll goes on, invisibly).
+    void SetChimei(const QString& text);
+    // The brackets, small kana and stops of names drawn later in the forms of vertical
+    // text; off by default, which keeps the forms mirrored at the diagonal.
+    bool verticalForms() const { return verticalForms_; }
+    void setVerticalForms(bool on) { verticalForms_ = on; }
+
+    // The canvas (Picture1) and where it sits in the frame's client area.
+    const QImage& canvas() const { return picture1_; }
+    int canvasTop() const { return canvasTop_; }
+    QSize frameSize() const { return picture2_; }
+    QRect clientRect() const;                // the frame's inside, in strip pixels
+    int borderWidth() const;
+    ChimeiScroll::State scrollState() const { return scroll_.state(); }
+
+    // The clock the scroll and its start wait run on: a real clock of the strip's own
+    // until the program's is given. A running scroll starts over on the new clock.
+    void setClock(Clock& clock);
+    // Brings the scroll up to the clock's time; the frame timer calls it.
+    void advanceScroll();
+
+signals:
+    // A property was set through its let operation.
+    void PropertyChanged(const QString& name);
+    // What the strip shows changed within area (strip pixels).
+    void changed(const QRect& area);
+    void frameResized(QSize size);
+
+private:
+    // Lays a cell's dots onto the canvas without repainting; false when it has none.
+    bool drawCell(int x, int y, const QString& text);
+    void clearCanvas();
+    void resizeFrame(const QSize& size);
+    void startScroll();
+    void stopScroll();
+    void scheduleTick();
+    void showTop(int top);
+    ChimeiScroll::Track track() const;
+
+    DotGlyph glyph_;                  // owns the work area Picture3
+    GlyphCache cells_;                // the cells glyph_ has sampled
+    QImage picture1_;                 // the canvas
+    QSize picture2_;                  // the frame's size
+    int canvasTop_ = 0;
+    OleColor backColor_ = ChimeiProperties::DefaultBackColor;
+    OleColor foreColor_ = ChimeiProperties::DefaultForeColor;
+    std::int16_t speed_ = ChimeiProperties::DefaultSpeed;
+    std::int32_t scrollStartWait_ = ChimeiProperties::DefaultScrollStartWait;
+    std::int16_t mode_ = ChimeiProperties::DefaultMode;
+    std::int16_t appearance_ = ChimeiProperties::DefaultAppearance;
+    std::int16_t fontMode_ = ChimeiProperties::DefaultFontMode;
+    bool fontBold_ = ChimeiProperties::DefaultFontBold;
+    bool verticalForms_ = false;
+
+    ChimeiScroll scroll_;
+    Clock ownClock_;
+    Clock* clock_ = &ownClock_;
+    std::unique_ptr<ClockTimer> tick_;
+};
