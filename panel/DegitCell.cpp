@@ -203,7 +203,7 @@ void DegitCell::Redraw()
     next.ascent = m_fontAscent;
     next.advance = sizeClass(m_degitSize).pitch;
     next.lit = DegitRules::shownText(m_value, m_zeroMode, m_fillZero, m_shift, m_keta);
-    next.litLeft = m_size.width() - textWidth(next.lit);
+    next.litWidth = textWidth(next.lit);
     if (next == m_look)
         return;
     const QRect area = changedPositions(next);
@@ -219,14 +219,14 @@ QRect DegitCell::changedPositions(const Look& next) const
     const QRect whole(QPoint(0, 0), m_size);
     Look same = next;
     same.lit = m_look.lit;
-    same.litLeft = m_look.litLeft;
-    if (!(same == m_look) || next.lit.size() != m_look.lit.size() || next.litLeft != m_look.litLeft)
+    same.litWidth = m_look.litWidth;
+    if (!(same == m_look) || next.lit.size() != m_look.lit.size() || next.litWidth != m_look.litWidth)
         return whole;
     QRect changed;
     for (qsizetype i = 0; i < next.lit.size(); ++i) {
         if (next.lit[i] == m_look.lit[i])
             continue;
-        const int left = next.litLeft + int(i - 1) * next.advance;
+        const int left = m_size.width() - next.litWidth + int(i - 1) * next.advance;
         changed |= QRect(left, 0, 3 * next.advance, m_size.height());
     }
     return changed & whole;

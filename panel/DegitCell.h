@@ -78,8 +78,8 @@ public:
         QFont font;
         int ascent = 0;               // of the font: the text's top lies 1 pixel above the cell
         int advance = 0;              // pixels from one position to the next
-        QString lit;                  // the text drawn lit
-        int litLeft = 0;              // where it starts: right-aligned in the cell
+        QString lit;                  // the text drawn lit, right-aligned in the cell
+        int litWidth = 0;             // its width in the font
         bool operator==(const Look&) const = default;
     };
     const Look& look() const { return m_look; }

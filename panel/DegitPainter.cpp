@@ -73,7 +73,7 @@ QImage DegitPainter::picture(const DegitCell::Look& look, QSize size)
     QPainter painter(&target);
     painter.setFont(look.font);
     painter.setPen(toQColor(look.degitForeColor));
-    painter.drawText(QPointF(look.litLeft, baselineOf(look)), look.lit);
+    painter.drawText(QPointF(size.width() - look.litWidth, baselineOf(look)), look.lit);
     return target;
 }
 
@@ -100,7 +100,7 @@ void DegitPainter::paintScaled(QPainter& painter, const DegitCell::Look& look, Q
     device.draw(onPattern.topLeft(), unlit, onPattern);
     for (qsizetype i = 0; i < look.lit.size(); ++i) {
         const Glyph& glyph = litGlyph(look, look.lit[i], scale);
-        const QPoint at = QPoint(qRound((look.litLeft + i * qreal(look.advance)) * scale), 0) + glyph.offset;
+        const QPoint at = QPoint(qRound((size.width() - look.litWidth + i * qreal(look.advance)) * scale), 0) + glyph.offset;
         if (!glyph.image.isNull() && QRect(at, glyph.image.size()).intersects(onPattern))
             device.draw(at, glyph.image);
     }

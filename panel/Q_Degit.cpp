@@ -30,10 +30,10 @@ std::int32_t Q_Degit::ShowSetDlg()
 const QImage& Q_Degit::picture() const
 {
     const DegitCell::Look& look = m_cell->look();
-    if (m_picture.isNull() || !(look == m_pictureLook) || m_cell->size() != m_pictureSize) {
-        m_picture = m_painter.picture(look, m_cell->size());
+    if (m_picture.isNull() || !(look == m_pictureLook) || size() != m_pictureSize) {
+        m_picture = m_painter.picture(look, size());
         m_pictureLook = look;
-        m_pictureSize = m_cell->size();
+        m_pictureSize = size();
     }
     return m_picture;
 }
@@ -44,7 +44,7 @@ void Q_Degit::paintEvent(QPaintEvent* event)
     if (PaintScale::isOne(PaintScale::of(painter)))
         painter.drawImage(0, 0, picture());
     else
-        m_painter.paint(painter, m_cell->look(), m_cell->size(), event->rect());
+        m_painter.paint(painter, m_cell->look(), size(), event->rect());
 }
 
 void Q_Degit::resizeEvent(QResizeEvent*)
