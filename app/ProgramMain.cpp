@@ -37,7 +37,7 @@ int run(int argc, char** argv)
     // A second start for the same settings brings the first one to the front instead.
     SingleInstance instance;
     if (!instance.claim())
-        return instance.handOver();
+        return instance.handOver(commandLine.options);
     // Qt's own dialogs (file, colour, message boxes) speak Japanese like the rest.
     QTranslator qtJapanese;
     if (qtJapanese.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -51,7 +51,8 @@ int run(int argc, char** argv)
     });
     BoardView& view = program.view();
     RemoteChannel channel(program.console(), program.board(),
-                          ViewCommands{[&view](int n) { return view.setZoom(n); }, [&view](bool on) { view.setFullScreen(on); }});
+                          ViewCommands{[&view](int n) { return view.setZoom(n); }, [&view](bool on) { view.setFullScreen(on); },
+                                       [&view] { return view.fullScreen(); }});
     // Without the channel the board still runs; only --send cannot reach it.
     if (!channel.open(SingleInstance::socketPath()))
         QTextStream(stderr) << ProgramInfo::programName() << ": " << QStringLiteral("コマンドの受け口を開けません: ")

@@ -44,20 +44,24 @@ RemoteParse withSwitch(Kind kind, const QStringList& words)
     return command;
 }
 
-RemoteParse clear(const QStringList& words)
+// A switch given without on/off is turned over.
+RemoteParse switchOrToggle(Kind kind, const QStringList& words)
 {
     if (words.size() == 1) {
         RemoteCommand command;
-        command.kind = Kind::Clear;
+        command.kind = kind;
         command.toggle = true;
         return command;
     }
-    return withSwitch(Kind::Clear, words);
+    return withSwitch(kind, words);
 }
 
 RemoteParse route(const QStringList& words)
 {
-    const QStringList parts = words.size() == 2 ? words[1].split(QLatin1Char('-')) : QStringList();
+    // "12" alone is section 1, as a route set without a section starts at its first.
+    QStringList parts = words.size() == 2 ? words[1].split(QLatin1Char('-')) : QStringList();
+    if (parts.size() == 1)
+        parts.append(QStringLiteral("1"));
     if (parts.size() != 2 || !isDigits(parts[0], RemoteCommand::MaxRouteDigits)
         || !isDigits(parts[1], RemoteCommand::MaxSectionDigits))
         return QStringLiteral("route の後には 系統-区間 を数字で指定してください（例: route 12-3）。");
@@ -109,11 +113,11 @@ RemoteParse parseRemoteCommand(const QString& line)
         return command;
     }
     if (verb == QLatin1String("clear"))
-        return clear(words);
+        return switchOrToggle(Kind::Clear, words);
     if (verb == QLatin1String("late-night"))
         return withSwitch(Kind::LateNight, words);
     if (verb == QLatin1String("fullscreen"))
-        return withSwitch(Kind::FullScreen, words);
+        return switchOrToggle(Kind::FullScreen, words);
     if (verb == QLatin1String("route"))
         return route(words);
     if (verb == QLatin1String("backlight"))

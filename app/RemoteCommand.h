@@ -16,14 +16,14 @@ struct RemoteCommand {
         TapeStop,
         Backlight,  // 0 OFF, 1 ON1, 2 ON2
         Zoom,       // 1..4
-        FullScreen, // on/off
+        FullScreen, // toggled, or set with on/off
         Status,     // route, section, row, stop name and late-night as JSON
         Raise,      // the windows to the front
     };
     Kind kind = Kind::Status;
     int number = 0;        // Backlight index, Zoom factor, Route section
     bool on = false;       // LateNight, FullScreen, Clear (when toggle is false)
-    bool toggle = false;   // Clear without on/off
+    bool toggle = false;   // Clear or FullScreen without on/off
     QString route;         // Route: the route digits as entered
 
     static constexpr int MaxZoom = 4;

@@ -126,12 +126,12 @@ void RemoteConsole::press(const RemoteCommand& command, QAbstractButton* button)
 void RemoteConsole::runView(const RemoteCommand& command, const Respond& respond)
 {
     const bool zoom = command.kind == Kind::Zoom;
-    if (zoom ? !m_views.setZoom : !m_views.setFullScreen) {
+    if (zoom ? !m_views.setZoom : !m_views.setFullScreen || (command.toggle && !m_views.fullScreen)) {
         respond({false, QStringLiteral("この操作には対応していません。")});
         return;
     }
     if (!zoom) {
-        m_views.setFullScreen(command.on);
+        m_views.setFullScreen(command.toggle ? !m_views.fullScreen() : command.on);
         respond({true, {}});
         return;
     }

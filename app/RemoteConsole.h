@@ -17,6 +17,7 @@ class QAbstractButton;
 struct ViewCommands {
     std::function<int(int)> setZoom;
     std::function<void(bool)> setFullScreen;
+    std::function<bool()> fullScreen;  // for "fullscreen" without on/off
 };
 
 class RemoteConsole {

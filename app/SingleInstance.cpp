@@ -63,12 +63,26 @@ bool SingleInstance::claim()
     }
 }
 
-int SingleInstance::handOver() const
+int SingleInstance::handOver(const CommandLine& options) const
 {
+    QTextStream out(stdout);
     QTextStream err(stderr);
-    const RemoteClient::Result result = RemoteClient::send(socketPath(), QStringLiteral("raise"));
-    if (result.status == RemoteClient::Status::Done)
-        return 0;
-    err << ProgramInfo::programName() << ": " << result.text << Qt::endl;
-    return 1;
+    const QString name = ProgramInfo::programName();
+    // The view options of this start go to the running program, as --send would take them.
+    QStringList commands;
+    if (options.zoom)
+        commands << QStringLiteral("zoom %1").arg(*options.zoom);
+    if (options.fullScreen)
+        commands << QStringLiteral("fullscreen on");
+    commands << QStringLiteral("raise");
+    for (const QString& command : commands) {
+        const RemoteClient::Result result = RemoteClient::send(socketPath(), command);
+        if (result.status != RemoteClient::Status::Done) {
+            err << name << ": " << result.text << Qt::endl;
+            return 1;
+        }
+        if (command != QLatin1String("raise"))
+            out << name << ": " << QStringLiteral("起動中のルヴァノに渡しました: ") << command << Qt::endl;
+    }
+    return 0;
 }

@@ -4,6 +4,7 @@
 // later start finds the lock held, asks the running program to raise its windows and
 // ends. Both names derive from the settings file, so two portable copies with their
 // own settings run side by side.
+#include "app/CommandLine.h"
 #include "base/FileLock.h"
 
 #include <QString>
@@ -20,9 +21,9 @@ public:
 
     // True when this start is the one to run; false when another one runs already.
     bool claim();
-    // For the start that lost: brings the running program to the front and returns
-    // the process's exit code.
-    int handOver() const;
+    // For the start that lost: hands this start's view options (--zoom, --fullscreen)
+    // to the running program, brings it to the front and returns the exit code.
+    int handOver(const CommandLine& options = {}) const;
 
 private:
     FileLock m_lock;

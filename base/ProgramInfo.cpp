@@ -18,6 +18,19 @@ QString userFolder(QStandardPaths::StandardLocation location)
     return dir;
 }
 
+QString installedDataDir(const QDir& program)
+{
+    return QDir::cleanPath(program.filePath(QStringLiteral("../share/ruvano")));
+}
+
+// Installed: the program in <prefix>/bin with <prefix>/share/ruvano beside, and no
+// data/ folder of its own (a build tree or a portable copy has one).
+bool installed(const QDir& program)
+{
+    return program.dirName() == QLatin1String("bin") && !QFileInfo(program.filePath(QStringLiteral("data"))).isDir()
+        && QFileInfo(installedDataDir(program)).isDir();
+}
+
 } // namespace
 
 QString programName()
@@ -32,8 +45,9 @@ QString programDir()
 
 QString settingsDir()
 {
+    // An installed program never writes into <prefix>/bin, even where it could (root).
     const QString beside = programDir();
-    if (QFileInfo(beside).isWritable())
+    if (!installed(QDir(beside)) && QFileInfo(beside).isWritable())
         return beside;
     return userFolder(QStandardPaths::GenericConfigLocation);
 }
@@ -65,9 +79,9 @@ QString dataDir()
     const QString beside = program.filePath(QStringLiteral("data"));
     if (QFileInfo(beside).isDir())
         return beside;
-    const QString installed = QDir::cleanPath(program.filePath(QStringLiteral("../share/ruvano")));
-    if (QFileInfo(installed).isDir())
-        return installed;
+    const QString shared = installedDataDir(program);
+    if (QFileInfo(shared).isDir())
+        return shared;
     return QStringLiteral(RUVANO_SOURCE_DATA_DIR);
 }
 

@@ -9,8 +9,10 @@ namespace ProgramInfo {
 QString programName();  // "ruvano" for build/bin/ruvano
 QString programDir();   // folder of the program file
 // The folder of the settings file and its side files: the program's folder when the
-// program may write there (the build tree, a portable copy), else the user's
-// configuration folder $XDG_CONFIG_HOME/ruvano, created on demand.
+// program may write there and is not installed (the build tree, a portable copy),
+// else the user's configuration folder $XDG_CONFIG_HOME/ruvano, created on demand.
+// An installed program (<prefix>/bin beside <prefix>/share/ruvano) always uses the
+// user's folder, root included.
 QString settingsDir();
 // settingsDir + "/" + programName + suffix, e.g. ".voice.ini" for the voice settings.
 QString sideFilePath(const QString& suffix);

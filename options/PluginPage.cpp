@@ -44,6 +44,16 @@ void frmOption::showPlugin()
     List1->addItems(m_pluginLines);
 }
 
+namespace {
+
+void showPluginRefused(QWidget* parent)
+{
+    MessageBox::show(parent, QStringLiteral("指定したファイルはプラグインでないか、内容が不正です"),
+                     MessageBox::Buttons::Ok, MessageBox::Icon::Error, QStringLiteral("プラグインロードエラー"));
+}
+
+} // namespace
+
 void frmOption::choosePlugin()
 {
     const QByteArray chosen = LVP4Res::Lv3FileDlg(this, 0, ChooserFilters::plugin(), QByteArray(),
@@ -58,8 +68,39 @@ void frmOption::choosePlugin()
         txtSeiriPlgDir->setText(path);
         return;
     }
-    MessageBox::show(this, QStringLiteral("指定したファイルはプラグインでないか、内容が不正です"), MessageBox::Buttons::Ok,
-                     MessageBox::Icon::Error, QStringLiteral("プラグインロードエラー"));
+    showPluginRefused(this);
+}
+
+bool frmOption::loadTypedPlugin()
+{
+    const QString typed = txtSeiriPlgDir->text();
+    if (typed.isEmpty() || Cp932::fromUnicode(typed) == m_plugin)
+        return true;
+    if (m_console && m_console->CompanyList())
+        m_console->CompanyList()->clear();
+    if (SetPlgin(typed) != 0)
+        return true;
+    showPluginRefused(this);
+    txtSeiriPlgDir->setFocus();
+    txtSeiriPlgDir->selectAll();
+    return false;
+}
+
+// Back to a plug-in read before: read again, so that the console's company list and
+// preview size follow; no plug-in at all empties the company list it filled.
+void frmOption::restorePlugin(const QByteArray& plugin, const QStringList& lines)
+{
+    if (m_console && m_console->CompanyList())
+        m_console->CompanyList()->clear();
+    if (plugin.isEmpty() || SetPlgin(Cp932::toUnicode(plugin)) == 0) {
+        m_plugin = plugin;
+        m_pluginLines = lines;
+        if (pagesBuilt()) {
+            txtPlginComment->clear();
+            List1->clear();
+        }
+        showPlugin();
+    }
 }
 
 // The company list and the preview size stay as the last plug-in left them.

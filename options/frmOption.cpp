@@ -1,5 +1,7 @@
 #include "options/frmOption.h"
 
+#include <QKeyEvent>
+
 #include "options/ColorButton.h"
 #include "panel/Form1.h"
 #include "panel/Q_Degit.h"
@@ -44,6 +46,25 @@ void frmOption::setVisible(bool visible)
     QDialog::setVisible(visible);
 }
 
+void frmOption::reject()
+{
+    m_settings = m_settingsAtOpen;
+    if (m_plugin != m_pluginAtOpen)
+        restorePlugin(m_pluginAtOpen, m_pluginLinesAtOpen);
+    loadSettings();
+    QDialog::reject();
+}
+
+void frmOption::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && txtSeiriPlgDir && focusWidget() == txtSeiriPlgDir) {
+        loadTypedPlugin();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 void frmOption::setConsole(ConsoleLink* console)
 {
     m_console = console;
@@ -52,6 +73,9 @@ void frmOption::setConsole(ConsoleLink* console)
 // Shown over the board, which also keeps the dialog out of the task bar.
 void frmOption::showEvent(QShowEvent* event)
 {
+    m_settingsAtOpen = m_settings;
+    m_pluginAtOpen = m_plugin;
+    m_pluginLinesAtOpen = m_pluginLines;
     loadSettings();
     if (windowHandle() && m_board.windowHandle())
         windowHandle()->setTransientParent(m_board.windowHandle());

@@ -123,19 +123,23 @@ public:
     QLabel* Label10 = nullptr;
     QPushButton* Command7 = nullptr;           // date chooser
 
-    // Pages and "OK".
+    // Pages, "OK" and "キャンセル".
     std::array<QPushButton*, 6> Option1{};
     std::array<QGroupBox*, 6> Frame1{};
     QPushButton* Command4 = nullptr;
+    QPushButton* cmdCancel = nullptr;
 
-    // The dialog has no cancel: Escape and a close request leave it open; only "OK"
-    // closes it.
-    void reject() override {}
+    // "キャンセル", Escape and the title bar's close button: every setting goes back to
+    // what it was when the dialog opened, the plug-in last read included, and the
+    // dialog closes without the apply step.
+    void reject() override;
 
     void setVisible(bool visible) override;
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Enter in the plug-in path box reads the typed plug-in and leaves the dialog open.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildWindow();
@@ -193,7 +197,11 @@ private:
     bool typedPathsFit();
     void showPlugin();
     void choosePlugin();
+    // Reads the plug-in whose path was typed into its box, with the chooser's message
+    // when it is refused; true when the box is empty or names the plug-in now read.
+    bool loadTypedPlugin();
     void clearPlugin();
+    void restorePlugin(const QByteArray& plugin, const QStringList& lines);
     void chooseDate();
 
     OptionSettings& m_settings;
@@ -205,4 +213,8 @@ private:
     bool m_loading = false;             // widgets being filled from the record
     QByteArray m_plugin;                // the plug-in last read, and its property lines
     QStringList m_pluginLines;
+    // What the dialog opened with, for キャンセル.
+    OptionSettings m_settingsAtOpen;
+    QByteArray m_pluginAtOpen;
+    QStringList m_pluginLinesAtOpen;
 };

@@ -150,15 +150,23 @@ void frmOption::buildWindow()
     Command4->setMinimumWidth(90);
     Command4->setDefault(true);
     connect(Command4, &QPushButton::clicked, this, [this] {
-        if (!typedPathsFit())
+        if (!typedPathsFit() || !loadTypedPlugin())
             return;
         SetProp();
         hide();
     });
+    cmdCancel = named(new QPushButton(QStringLiteral("キャンセル")), QStringLiteral("cmdCancel"));
+    cmdCancel->setMinimumWidth(90);
+    cmdCancel->setAutoDefault(false);
+    connect(cmdCancel, &QPushButton::clicked, this, &frmOption::reject);
 
+    auto* closing = new QHBoxLayout;
+    closing->addStretch(1);
+    closing->addWidget(Command4);
+    closing->addWidget(cmdCancel);
     auto* right = new QVBoxLayout;
     right->addWidget(m_pages, 1);
-    right->addWidget(Command4, 0, Qt::AlignRight);
+    right->addLayout(closing);
     auto* outer = new QHBoxLayout(this);
     outer->addLayout(buttons);
     outer->addLayout(right, 1);

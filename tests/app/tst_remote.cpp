@@ -133,6 +133,7 @@ void tst_remote::parses_data()
     QTest::newRow("backlight on2") << "backlight on2" << int(Kind::Backlight) << 2 << false << "";
     QTest::newRow("zoom 4") << "zoom 4" << int(Kind::Zoom) << 4 << false << "";
     QTest::newRow("fullscreen on") << "fullscreen on" << int(Kind::FullScreen) << 0 << true << "";
+    QTest::newRow("route alone is section 1") << "route 12" << int(Kind::Route) << 1 << false << "12";
     QTest::newRow("tape-stop") << "tape-stop" << int(Kind::TapeStop) << 0 << false << "";
     QTest::newRow("status") << "status" << int(Kind::Status) << 0 << false << "";
 }
@@ -163,7 +164,7 @@ void tst_remote::refusesMalformed_data()
     QTest::newRow("argument to next") << "next 3";
     QTest::newRow("switch without value") << "late-night";
     QTest::newRow("switch with other word") << "fullscreen yes";
-    QTest::newRow("route without section") << "route 12";
+    QTest::newRow("route with empty section") << "route 12-";
     QTest::newRow("route too long") << "route 123456-1";
     QTest::newRow("section too long") << "route 12-1234";
     QTest::newRow("route not digits") << "route 1a-2";
@@ -347,7 +348,8 @@ void tst_remote::viewCommandsGoToTheView()
     int zoom = 0;
     std::optional<bool> fullScreen;
     RemoteConsole withViews(m_program->console(), m_program->board(),
-                            {[&zoom](int n) { zoom = n; return std::min(n, 3); }, [&fullScreen](bool on) { fullScreen = on; }});
+                            {[&zoom](int n) { zoom = n; return std::min(n, 3); }, [&fullScreen](bool on) { fullScreen = on; },
+                             [&fullScreen] { return fullScreen.value_or(false); }});
     std::optional<RemoteConsole::Reply> got;
     withViews.handle(QStringLiteral("zoom 3"), [&got](const RemoteConsole::Reply& r) { got = r; });
     QVERIFY(got && got->ok);
@@ -360,6 +362,12 @@ void tst_remote::viewCommandsGoToTheView()
     withViews.handle(QStringLiteral("fullscreen on"), [&got](const RemoteConsole::Reply& r) { got = r; });
     QVERIFY(got && got->ok);
     QCOMPARE(fullScreen, std::optional<bool>(true));
+    // Without on/off the switch is turned over, each time.
+    for (const bool expected : {false, true}) {
+        withViews.handle(QStringLiteral("fullscreen"), [&got](const RemoteConsole::Reply& r) { got = r; });
+        QVERIFY(got && got->ok);
+        QCOMPARE(fullScreen, std::optional<bool>(expected));
+    }
 }
 
 RUVANO_TEST(tst_remote)

@@ -26,13 +26,13 @@ class User:
     """Who runs the installed program. Root may write anywhere, so a root test run
     uses the unprivileged account 'nobody' to make the program's folder read-only."""
 
-    def __init__(self, home):
+    def __init__(self, home, as_root=False):
         self.home = home
         self.runtime = os.path.join(home, "run")
         os.makedirs(self.runtime)
         self.prefix = []
         self.started = []
-        if os.geteuid() == 0:
+        if os.geteuid() == 0 and not as_root:
             nobody = pwd.getpwnam("nobody")
             for root, dirs, files in os.walk(home):
                 for name in dirs + files + [""]:
@@ -103,6 +103,25 @@ def check_second_start(user, program, first_pid, console, wm):
                  lambda: xdotool("getwindowpid", xdotool("getactivewindow")) == str(first_pid))
 
 
+def check_root_keeps_bin_clean(root, program, bindir):
+    """Root may write into <prefix>/bin, yet an installed program keeps its settings in
+    root's configuration folder, where removing the package does not leave them."""
+    os.chmod(bindir, 0o755)
+    admin = User(os.path.join(root, "root-home"), as_root=True)
+    try:
+        proc = admin.start(program)
+        close(proc, wait_running(admin, program))
+    finally:
+        for started in admin.started:
+            if started.poll() is None:
+                started.kill()
+                started.wait()
+    if os.path.exists(os.path.join(bindir, "ruvano.in4")):
+        fail("root's settings written into the installed program's folder")
+    if not os.path.isfile(os.path.join(admin.home, ".config", "ruvano", "ruvano.in4")):
+        fail("root's settings not in its configuration folder")
+
+
 def main():
     build = os.path.abspath(sys.argv[1])
     wm = "--wm" in sys.argv[2:]
@@ -159,6 +178,8 @@ def main():
         if not status(user, program)["lateNight"]:
             fail("the next start did not restore the settings")
         close(proc, console)
+        if os.geteuid() == 0:
+            check_root_keeps_bin_clean(root, program, bindir)
         print("installed program: samples, --send, one instance, settings in ~/.config: ok")
     finally:
         for proc in user.started if user else []:

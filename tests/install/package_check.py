@@ -23,7 +23,12 @@ EXPECTED = [
     "./usr/share/man/man1/ruvano.1.gz",
     "./usr/share/doc/ruvano/copyright",
     "./usr/share/doc/ruvano/changelog.Debian.gz",
-    "./usr/share/doc/ruvano/user-guide.md",
+    "./usr/share/doc/ruvano/README.md",
+    "./usr/share/doc/ruvano/docs/user-guide.md",
+    "./usr/share/doc/ruvano/docs/making-routes.md",
+    "./usr/share/doc/ruvano/docs/limits.md",
+    "./usr/share/doc/ruvano/docs/images/board-zoom2.png",
+    "./usr/share/applications/ruvano-editor.desktop",
     "./usr/share/ruvano/fonts/Q_DegitA.ttf",
     "./usr/share/ruvano/panel/BuiltInPanel.gif",
     "./usr/share/ruvano/samples/12.hy3",
@@ -45,9 +50,10 @@ def run(*args, **kwargs):
 def main():
     build, source = map(os.path.abspath, sys.argv[1:3])
     packaging = os.path.join(source, "packaging")
-    desktop = run("desktop-file-validate", os.path.join(packaging, "ruvano.desktop"))
-    if desktop.returncode != 0 or "error" in desktop.stdout:
-        fail("desktop entry: " + desktop.stdout + desktop.stderr)
+    for entry in ("ruvano.desktop", "ruvano-editor.desktop"):
+        desktop = run("desktop-file-validate", os.path.join(packaging, entry))
+        if desktop.returncode != 0 or "error" in desktop.stdout:
+            fail("desktop entry {}: {}".format(entry, desktop.stdout + desktop.stderr))
     metainfo = run("appstreamcli", "validate", "--no-net", os.path.join(packaging, "io.github.ruvano.metainfo.xml"))
     if metainfo.returncode != 0:
         fail("metainfo: " + metainfo.stdout + metainfo.stderr)
@@ -66,10 +72,16 @@ def main():
             fail("expected one package, found {}".format(debs))
         deb = os.path.join(out, debs[0])
 
-        lintian = run("lintian", deb)
+        lintian = run("lintian", "--display-info", deb)
         errors = [line for line in lintian.stdout.splitlines() if line.startswith("E:")]
         if errors:
             fail("lintian errors:\n" + "\n".join(errors))
+        # Built hardened and installed stripped.
+        unhardened = [line for line in lintian.stdout.splitlines()
+                      if any(tag in line for tag in ("hardening-no-relro", "hardening-no-bindnow",
+                                                     "unstripped-binary-or-object"))]
+        if unhardened:
+            fail("binaries not hardened or not stripped:\n" + "\n".join(unhardened))
         depends = run("dpkg-deb", "-f", deb, "Depends").stdout
         for name in DEPENDS:
             if name not in depends:

@@ -404,15 +404,43 @@ private slots:
         QCOMPARE(f.console.option4Clicks, std::vector<int>{clicked});
     }
 
-    void onlyOkCloses()
+    // キャンセル, Escape and a close request put every setting back as the dialog
+    // opened with it and close without the apply step; OK applies and closes.
+    void cancelPutsSettingsBack_data()
     {
+        QTest::addColumn<int>("how");
+        QTest::newRow("キャンセル") << 0;
+        QTest::newRow("Escape") << 1;
+        QTest::newRow("close request") << 2;
+    }
+
+    void cancelPutsSettingsBack()
+    {
+        QFETCH(int, how);
         OptionsFixture f;
+        f.settings.Text2[0] = QStringLiteral("/before");
         f.dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&f.dialog));
-        QTest::keyClick(&f.dialog, Qt::Key_Escape);
-        f.dialog.close();
-        QVERIFY(f.dialog.isVisible());
+        QCOMPARE(f.dialog.cmdCancel->text(), QStringLiteral("キャンセル"));
+        const OleColor colour = f.settings.Command8[2];
+        const std::int16_t labels = f.settings.Check1;
+        f.dialog.Text2[0]->setText(QStringLiteral("/after"));
+        f.dialog.Check1->click();
+        f.dialog.Command8[2]->setColour(colour ^ 0xFFFFFF);
+        QCOMPARE(f.settings.Text2[0], QStringLiteral("/after"));
+        if (how == 0)
+            f.dialog.cmdCancel->click();
+        else if (how == 1)
+            QTest::keyClick(&f.dialog, Qt::Key_Escape);
+        else
+            f.dialog.close();
+        QVERIFY(!f.dialog.isVisible());
         QVERIFY(f.console.option4Clicks.empty());
+        QCOMPARE(f.settings.Text2[0], QStringLiteral("/before"));
+        QCOMPARE(f.settings.Check1, labels);
+        QCOMPARE(f.settings.Command8[2], colour);
+        f.dialog.show();
+        QCOMPARE(f.dialog.Text2[0]->text(), QStringLiteral("/before"));
         QVERIFY(f.dialog.Command4->isDefault());
         f.dialog.Command4->click();
         QVERIFY(!f.dialog.isVisible());

@@ -203,6 +203,67 @@ private slots:
         QCOMPARE(f.settings.txtSeiriPlgDir, sample("barcode.4SP"));
     }
 
+    // A path typed into its box is read on Enter (the dialog stays open) and on OK,
+    // with the chooser's message when it is no plug-in.
+    void typedPathIsRead_data()
+    {
+        QTest::addColumn<bool>("byEnter");
+        QTest::newRow("Enter") << true;
+        QTest::newRow("OK") << false;
+    }
+
+    void typedPathIsRead()
+    {
+        QFETCH(bool, byEnter);
+        OptionsFixture f;
+        f.dialog.show();
+        previewOn(f);
+        QList<MessageBox::Shown> boxes;
+        MessageBox::setRecorder([&](const MessageBox::Shown& box) {
+            boxes << box;
+            return MessageBox::Answer::Ok;
+        });
+        const auto typeAndFinish = [&](const QString& path) {
+            f.dialog.txtSeiriPlgDir->setText(path);
+            f.dialog.txtSeiriPlgDir->setFocus();
+            if (byEnter)
+                QTest::keyClick(f.dialog.txtSeiriPlgDir, Qt::Key_Return);
+            else
+                f.dialog.Command4->click();
+        };
+        typeAndFinish(fixture("malformed.4SP"));
+        QCOMPARE(boxes.size(), 1);
+        QCOMPARE(boxes[0].title, QStringLiteral("プラグインロードエラー"));
+        QVERIFY(f.dialog.isVisible());
+        QVERIFY(f.console.option4Clicks.empty());
+
+        typeAndFinish(sample("barcode.4SP"));
+        MessageBox::setRecorder({});
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY(f.dialog.List1->count() > 0);
+        QCOMPARE(f.console.companies.count(), 3);
+        QCOMPARE(f.dialog.isVisible(), byEnter);
+        f.dialog.hide();
+    }
+
+    // キャンセル reads the plug-in the dialog opened with again, for the console too.
+    void cancelPutsThePluginBack()
+    {
+        OptionsFixture f;
+        previewOn(f);
+        chooseThroughTheDialog(f.dialog, fixture("oddflags.4SP"));
+        const QStringList lines = listed(f.dialog.List1);
+        f.dialog.Command4->click();
+        f.dialog.show();
+        chooseThroughTheDialog(f.dialog, sample("barcode.4SP"));
+        QCOMPARE(f.console.companies.count(), 3);
+        f.dialog.cmdCancel->click();
+        QVERIFY(!f.dialog.isVisible());
+        QCOMPARE(f.settings.txtSeiriPlgDir, fixture("oddflags.4SP"));
+        QCOMPARE(listed(f.dialog.List1), lines);
+        QCOMPARE(f.console.companies.count(), 2);
+    }
+
     void chooserTitleAndFilter()
     {
         OptionsFixture f;
