@@ -16,7 +16,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from e2e_console import fail, send_close, wait_for, window, xdotool  # noqa: E402
+from e2e_console import BOARD, fail, geometry, send_close, wait_for, window, xdotool  # noqa: E402
 
 CONSOLE = "集中操作盤"
 QUESTION = "ルヴァノの終了確認"
@@ -88,10 +88,16 @@ def check_second_start(user, program, first_pid, console, wm):
         # Out of sight first: minimised by the window manager.
         xdotool("windowminimize", "--sync", console)
         wait_for("the console minimised", lambda: not viewable(console))
+    board = window(BOARD)
+    width = geometry(board)[2]
     started = time.monotonic()
-    second = subprocess.run(user.prefix + [program], cwd=user.home, env=user.env, timeout=30)
+    second = subprocess.run(user.prefix + [program, "--zoom", "2"], cwd=user.home, env=user.env, timeout=30,
+                            capture_output=True, text=True)
     if second.returncode != 0:
-        fail("second start ended with {}".format(second.returncode))
+        fail("second start ended with {}: {}".format(second.returncode, second.stderr))
+    if "zoom 2" not in second.stdout:
+        fail("the second start did not say that it handed --zoom over: " + second.stdout)
+    wait_for("the board at zoom 2", lambda: geometry(board)[2] == 2 * width)
     if time.monotonic() - started > 10:
         fail("second start took too long")
     consoles = xdotool("search", "--name", "^" + CONSOLE + "$").split()
