@@ -2,12 +2,38 @@
 
 #include "base/Cp932Table.h"
 
+#include <algorithm>
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 namespace Cp932 {
 
 namespace {
+
+struct LookalikePair {
+    char16_t given;
+    char16_t written;
+};
+constexpr LookalikePair LookalikePairs[] = {
+    {u'\u301C', u'\uFF5E'}, // WAVE DASH -> FULLWIDTH TILDE
+    {u'\u2212', u'\uFF0D'}, // MINUS SIGN -> FULLWIDTH HYPHEN-MINUS
+    {u'\u2016', u'\u2225'}, // DOUBLE VERTICAL LINE -> PARALLEL TO
+    {u'\u2014', u'\u2015'}, // EM DASH -> HORIZONTAL BAR
+    {u'\u00A2', u'\uFFE0'}, // CENT SIGN -> FULLWIDTH CENT SIGN
+    {u'\u00A3', u'\uFFE1'}, // POUND SIGN -> FULLWIDTH POUND SIGN
+    {u'\u00AC', u'\uFFE2'}, // NOT SIGN -> FULLWIDTH NOT SIGN
+};
+
+char16_t writtenFor(char16_t c)
+{
+    for (const LookalikePair& pair : LookalikePairs) {
+        if (pair.given == c)
+            return pair.written;
+    }
+    return 0;
+}
+
 // True when the last byte is a lead byte without its trail byte.
 bool endsInLoneLeadByte(QByteArrayView bytes)
 {
@@ -89,8 +115,29 @@ void toUnicode(QByteArrayView bytes, QString& text)
         text = toUnicodeThroughConverter(bytes);
 }
 
-QByteArray fromUnicode(const QString& text)
+QList<Lookalike> lookalikes(QStringView text)
 {
+    QList<Lookalike> found;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (const char16_t written = writtenFor(text[i].unicode()))
+            found.append({i, text[i], QChar(written)});
+    }
+    return found;
+}
+
+QString withoutLookalikes(QString text)
+{
+    for (QChar& c : text) {
+        if (const char16_t written = writtenFor(c.unicode()))
+            c = QChar(written);
+    }
+    return text;
+}
+
+QByteArray fromUnicode(const QString& given)
+{
+    const bool anyLookalike = std::any_of(given.begin(), given.end(), [](QChar c) { return writtenFor(c.unicode()) != 0; });
+    const QString text = anyLookalike ? withoutLookalikes(given) : given;
     QByteArray bytes;
     qsizetype start = 0;
     for (;;) {
@@ -105,23 +152,30 @@ QByteArray fromUnicode(const QString& text)
     }
 }
 
-qsizetype firstUnencodable(QStringView text)
+QList<qsizetype> unencodable(QStringView text)
 {
     QStringEncoder whole("windows-31j", QStringEncoder::Flag::Stateless);
     const QByteArray all = whole.encode(text);
     if (!whole.hasError())
-        return -1;
+        return {};
+    QList<qsizetype> found;
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype n = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        if (!isRemappedControl(text[i].unicode())) {
+        if (!isRemappedControl(text[i].unicode()) && !writtenFor(text[i].unicode())) {
             QStringEncoder one("windows-31j", QStringEncoder::Flag::Stateless);
             const QByteArray part = one.encode(text.sliced(i, n));
             if (one.hasError())
-                return i;
+                found.append(i);
         }
         i += n;
     }
-    return -1;
+    return found;
+}
+
+qsizetype firstUnencodable(QStringView text)
+{
+    const QList<qsizetype> found = unencodable(text);
+    return found.isEmpty() ? -1 : found.front();
 }
 
 qsizetype byteLength(const QString& text)

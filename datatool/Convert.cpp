@@ -7,6 +7,8 @@
 #include "routedata/FareCsv.h"
 #include "routedata/TapeFile.h"
 
+#include <algorithm>
+
 namespace DataTool {
 
 namespace {
@@ -43,6 +45,19 @@ int finish(const Arguments& arguments, const QByteArray& bytes, const QString& n
     }
     printNote(QStringLiteral("%1: %2").arg(output, note));
     return 0;
+}
+
+// A note for each look-alike character that is written as its code-page-932 form.
+void printLookalikes(const QString& file, const QString& text)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        for (const Cp932::Lookalike& found : Cp932::lookalikes(lines[i])) {
+            const int position = int(QStringView(lines[i]).first(found.index).toUcs4().size()) + 1;
+            printNote(QStringLiteral("%1:%2:%3: 「%4」を「%5」として書きます。")
+                          .arg(file).arg(i + 1).arg(position).arg(found.given).arg(found.written));
+        }
+    }
 }
 
 // Every character of the text that code page 932 lacks, with its line, field and position.
@@ -146,10 +161,16 @@ int tpFromUtf8(const Arguments& arguments)
     const std::optional<QString> text = tapeText(arguments, kind);
     if (!text)
         return 1;
-    const std::vector<DataProblem> problems = unencodable(*text);
+    // Every problem in one pass: characters code page 932 lacks and flags that stop reading.
+    std::vector<DataProblem> problems = unencodable(*text);
+    const std::vector<DataProblem> flags = TapeFile::check(text->toUtf8());
+    problems.insert(problems.end(), flags.begin(), flags.end());
+    std::stable_sort(problems.begin(), problems.end(),
+                     [](const DataProblem& a, const DataProblem& b) { return a.line < b.line; });
+    printLookalikes(arguments.input, *text);
     if (!problems.empty()) {
         printProblems(arguments.input, problems, Place::Text);
-        printError(arguments.input, QStringLiteral("%1件の文字がCP932で表せないので書きません。").arg(problems.size()));
+        printError(arguments.input, QStringLiteral("%1件の問題があるので書きません。").arg(problems.size()));
         return 1;
     }
     return finish(arguments, Cp932::fromUnicode(*text),

@@ -418,8 +418,13 @@ void EditorWindow::copyCells()
     QApplication::clipboard()->setText(TabBlock::toText(cells));
 }
 
+// Paste goes where the focus is: the announcement list or the fare table.
 void EditorWindow::pasteCells()
 {
+    if (m_tapeView->hasFocus()) {
+        pasteIntoTape();
+        return;
+    }
     QList<QStringList> cells = TabBlock::fromText(QApplication::clipboard()->text());
     const QRect block = selectedBlock();
     if (cells.isEmpty())
@@ -439,6 +444,19 @@ void EditorWindow::pasteCells()
                        m_fares->index(row + int(cells.size()) - 1,
                                       std::min<int>(column + int(cells[0].size()), m_fares->columnCount()) - 1)),
         QItemSelectionModel::ClearAndSelect);
+}
+
+void EditorWindow::pasteIntoTape()
+{
+    const QList<QStringList> cells = TabBlock::fromText(QApplication::clipboard()->text());
+    if (cells.isEmpty())
+        return;
+    const QModelIndex at = m_tapeView->currentIndex();
+    const int row = at.isValid() ? at.row() : m_tape->rowCount();
+    const int column = at.isValid() ? at.column() : TapeModel::Text;
+    if (!m_tape->setTexts(row, column, cells))
+        MessageBox::show(this, QStringLiteral("フラグの欄には数字しか入りません。"), MessageBox::Buttons::Ok,
+                         MessageBox::Icon::Warning);
 }
 
 void EditorWindow::fillDown()
@@ -468,8 +486,13 @@ void EditorWindow::insertStop()
     // Below the selection, so that a route is typed from its first stop to its last.
     int first = 0, last = 0;
     const int at = selectedRows(first, last) ? last + 1 : m_fares->rowCount();
-    if (m_fares->insertStops(at, 1))
-        selectRows(at, at);
+    if (!m_fares->insertStops(at, 1))
+        return;
+    selectRows(at, at);
+    // The new stop's name is what is typed next.
+    m_table->setCurrentIndex(m_fares->index(at, FareColumns::Name));
+    m_table->selectionModel()->select(QItemSelection(m_fares->index(at, 0), m_fares->index(at, m_fares->columnCount() - 1)),
+                                      QItemSelectionModel::ClearAndSelect);
 }
 
 void EditorWindow::removeStops()

@@ -49,6 +49,7 @@ public:
     // The edit commands of the menus, on the table's selection.
     void copyCells();
     void pasteCells();
+    void pasteIntoTape();
     void fillDown();
     void clearCells();
     void insertStop();

@@ -144,6 +144,28 @@ bool TapeModel::removeEntry(int row)
     return true;
 }
 
+bool TapeModel::setTexts(int row, int column, const QList<QStringList>& cells)
+{
+    TapeEntries after = m_entries;
+    for (int r = 0; r < int(cells.size()); ++r) {
+        if (std::size_t(row + r) >= after.size())
+            after.resize(std::size_t(row + r) + 1);
+        TapeEntry& entry = after[std::size_t(row + r)];
+        for (int c = 0; c < int(cells[r].size()) && column + c < columnCount(); ++c) {
+            if (column + c == Text) {
+                entry.text = cells[r][c];
+                continue;
+            }
+            const auto number = CellText::toNumber(cells[r][c]);
+            if (!std::holds_alternative<std::int16_t>(number))
+                return false;
+            (column + c == StepFlag ? entry.stepFlag : entry.soundFlag) = std::get<std::int16_t>(number);
+        }
+    }
+    change(std::move(after), QStringLiteral("貼り付け"));
+    return true;
+}
+
 void TapeModel::change(TapeEntries entries, const QString& what)
 {
     m_undo.push(new ChangeTape(*this, m_entries, std::move(entries), what));

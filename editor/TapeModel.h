@@ -30,6 +30,10 @@ public:
     void reset(TapeEntries entries);
     const TapeEntries& entries() const { return m_entries; }
 
+    // A block of texts from row and column on, as one edit: rows past the end become
+    // new entries; a flag that is not a 16-bit number refuses the whole block.
+    bool setTexts(int row, int column, const QList<QStringList>& cells);
+
     bool insertEntry(int row);
     bool removeEntry(int row);
     // Replaces the whole list as one edit; the undo stack's commands call apply().

@@ -3,14 +3,53 @@
 #include "editor/EditorWindow.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QCommandLineParser>
 #include <QLibraryInfo>
 #include <QTranslator>
 
+namespace {
+
+QCommandLineOption tapeOption()
+{
+    return QCommandLineOption(QStringLiteral("tape"),
+                              QStringLiteral("放送データ(NNtp.csv)。省略すると運賃データと同じフォルダーから探します。"),
+                              QStringLiteral("FILE"));
+}
+
+void declareOptions(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription(QStringLiteral("運賃データエディタ"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOption(tapeOption());
+    parser.addPositionalArgument(QStringLiteral("ROUTE.hy3"), QStringLiteral("開く運賃データ"));
+}
+
+void nameProgram()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("ruvano-editor"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(RUVANO_VERSION_TEXT));
+}
+
+// --help, --version and a mistyped option are answered before the window system is
+// opened, so they work without a display.
+void answerWithoutDisplay(int argc, char** argv)
+{
+    QCoreApplication core(argc, argv);
+    nameProgram();
+    QCommandLineParser parser;
+    declareOptions(parser);
+    parser.process(core);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    answerWithoutDisplay(argc, argv);
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("ruvano-editor"));
+    nameProgram();
     QApplication::setApplicationDisplayName(QStringLiteral("運賃データエディタ"));
     QTranslator qtJapanese;
     if (qtJapanese.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
@@ -18,19 +57,13 @@ int main(int argc, char** argv)
     Fonts::registerFaces();
 
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("運賃データエディタ"));
-    parser.addHelpOption();
-    const QCommandLineOption tape(QStringLiteral("tape"),
-                                  QStringLiteral("放送データ(NNtp.csv)。省略すると運賃データと同じフォルダーから探します。"),
-                                  QStringLiteral("FILE"));
-    parser.addOption(tape);
-    parser.addPositionalArgument(QStringLiteral("ROUTE.hy3"), QStringLiteral("開く運賃データ"));
+    declareOptions(parser);
     parser.process(app);
 
     EditorWindow window;
     const QStringList files = parser.positionalArguments();
     if (!files.isEmpty())
-        window.openRoute(files.first(), parser.value(tape));
+        window.openRoute(files.first(), parser.value(tapeOption()));
     window.show();
     return app.exec();
 }

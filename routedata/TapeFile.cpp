@@ -82,17 +82,20 @@ QList<QByteArrayView> splitLines(QByteArrayView bytes)
     return lines;
 }
 
-// 0 when both flags read, else the field (2 or 3) of the flag that does not.
-int badFlagField(const QString& line, TapeEntry& entry)
+// The fields (2, 3) whose flags do not read; empty when both do.
+QList<int> badFlagFields(const QString& line, TapeEntry& entry)
 {
     qsizetype pos = 0;
     entry = {};
     if (line.trimmed().isEmpty())
-        return 0;
+        return {};
     entry.text = readField(line, pos);
+    QList<int> bad;
     if (!readFlag(line, pos, entry.stepFlag))
-        return 2;
-    return readFlag(line, pos, entry.soundFlag) ? 0 : 3;
+        bad.append(2);
+    if (!readFlag(line, pos, entry.soundFlag))
+        bad.append(3);
+    return bad;
 }
 
 struct Decoded {
@@ -124,21 +127,22 @@ bool needsQuotes(const QString& text)
         || (!text.isEmpty() && (isBlank(text.front()) || isBlank(text.back())));
 }
 
-// The problem that keeps a text from its line in that encoding, or an empty one.
-Problem textProblem(const QString& text, Encoding encoding)
+// The problems that keep a text from its line in that encoding: each character that
+// code page 932 lacks is one.
+std::vector<Problem> textProblems(const QString& text, Encoding encoding)
 {
+    std::vector<Problem> problems;
     if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r')))
-        return Problem{QStringLiteral("文に改行があります(1行に1つの放送です)。")};
+        problems.push_back(Problem{QStringLiteral("文に改行があります(1行に1つの放送です)。")});
     if (encoding == Encoding::Cp932) {
-        const qsizetype at = Cp932::firstUnencodable(text);
-        if (at >= 0)
-            return Problem{QStringLiteral("%1文字目「%2」はシフトJIS(コードページ932)で表せません。")
-                               .arg(characterPosition(text, at))
-                               .arg(text.mid(at, text.at(at).isHighSurrogate() ? 2 : 1))};
+        for (const qsizetype at : Cp932::unencodable(text))
+            problems.push_back(Problem{QStringLiteral("%1文字目「%2」はシフトJIS(コードページ932)で表せません。")
+                                           .arg(characterPosition(text, at))
+                                           .arg(text.mid(at, text.at(at).isHighSurrogate() ? 2 : 1))});
     }
     if (needsQuotes(text) && text.contains(QLatin1Char('"')))
-        return Problem{QStringLiteral("コンマや前後の空白のある文に「\"」は書けません。")};
-    return Problem{};
+        problems.push_back(Problem{QStringLiteral("コンマや前後の空白のある文に「\"」は書けません。")});
+    return problems;
 }
 
 QString lineOf(const TapeEntry& entry)
@@ -161,7 +165,7 @@ QString pathFor(const QString& folder, const QString& route)
 
 bool parseLine(const QString& line, TapeEntry& entry)
 {
-    return badFlagField(line, entry) == 0;
+    return badFlagFields(line, entry).isEmpty();
 }
 
 Result read(const QString& path)
@@ -210,7 +214,7 @@ std::vector<Problem> check(QByteArrayView bytes)
             problems.push_back(Problem{invalid.arg(characterPosition(line, bad)), number, -1, 0, number,
                                        int(line.first(bad).count(QLatin1Char(','))) + 1});
         TapeEntry entry;
-        if (const int field = badFlagField(line, entry))
+        for (const int field : badFlagFields(line, entry))
             problems.push_back(Problem{QStringLiteral("%1番目の欄が16ビットの整数ではありません(ここで読み込みが止まります)。")
                                            .arg(field),
                                        number, -1, 0, number, field});
@@ -223,14 +227,16 @@ QByteArray encode(const std::vector<TapeEntry>& entries, Encoding encoding, std:
     QString text;
     bool refused = false;
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        Problem problem = textProblem(entries[i].text, encoding);
-        if (!problem.what.isEmpty()) {
+        std::vector<Problem> found = textProblems(entries[i].text, encoding);
+        if (!found.empty()) {
             refused = true;
             if (!problems)
                 break;
-            problem.record = problem.line = int(i + 1);
-            problem.field = 1;
-            problems->push_back(std::move(problem));
+            for (Problem& problem : found) {
+                problem.record = problem.line = int(i + 1);
+                problem.field = 1;
+                problems->push_back(std::move(problem));
+            }
         }
         text += lineOf(entries[i]);
     }

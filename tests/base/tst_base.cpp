@@ -27,6 +27,37 @@ private slots:
         QCOMPARE(Cp932::fromUnicode(text), bytes);
     }
 
+    // What input methods give for a code-page-932 character that looks the same is
+    // written as that character, and named, never refused.
+    void lookalikesAreWrittenAsTheirCodePageForm_data()
+    {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("wave dash") << QStringLiteral("駅前〜本町") << QStringLiteral("駅前～本町");
+        QTest::newRow("minus sign") << QStringLiteral("3−1") << QStringLiteral("3－1");
+        QTest::newRow("double vertical line") << QStringLiteral("‖") << QStringLiteral("∥");
+        QTest::newRow("em dash") << QStringLiteral("—") << QStringLiteral("―");
+        QTest::newRow("cent, pound, not") << QStringLiteral("¢£¬") << QStringLiteral("￠￡￢");
+    }
+    void lookalikesAreWrittenAsTheirCodePageForm()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, written);
+        QCOMPARE(Cp932::firstUnencodable(given), qsizetype(-1));
+        QCOMPARE(Cp932::fromUnicode(given), Cp932::fromUnicode(written));
+        QCOMPARE(Cp932::withoutLookalikes(given), written);
+        const QList<Cp932::Lookalike> found = Cp932::lookalikes(given);
+        QVERIFY(!found.isEmpty());
+        QCOMPARE(found.front().written, written.at(found.front().index));
+        QVERIFY(Cp932::lookalikes(written).isEmpty());
+    }
+
+    void everyUnencodableCharacterIsNamed()
+    {
+        QCOMPARE(Cp932::unencodable(QStringLiteral("안〜녕")), (QList<qsizetype>{0, 2}));
+        QVERIFY(Cp932::unencodable(QStringLiteral("次は〜")).isEmpty());
+    }
+
     void invalidBytesDoNotFail()
     {
         const QString text = Cp932::toUnicode(QByteArray("\x81", 1));

@@ -249,6 +249,32 @@ private slots:
         QVERIFY(!QFileInfo::exists(inDir("6tp.csv")));
     }
 
+    // Both conversions and the check name every problem of a list in one pass, and the
+    // look-alikes that are written in their code-page-932 form are named as notes.
+    void everyProblemOfAListInOnePass()
+    {
+        const QString list = QStringLiteral("次は〜駅前,x,1\r\n안,1,y\r\n\"녕\",z,w\r\n");
+        put(inDir("6tp.utf8.csv"), list.toUtf8());
+        const Run run = tool({"tp-from-utf8", "6tp.utf8.csv"});
+        QCOMPARE(run.status, 1);
+        const QStringList expected{"6tp.utf8.csv:1:2:", "6tp.utf8.csv:2:1:", "6tp.utf8.csv:2:3:", "6tp.utf8.csv:3:1:",
+                                   "6tp.utf8.csv:3:2:", "6tp.utf8.csv:3:3:"};
+        for (const QString& place : expected)
+            QVERIFY2(run.err.contains(place), qPrintable(place + "\n" + run.err));
+        QVERIFY2(run.out.contains("6tp.utf8.csv:1:3: 「〜」を「～」として書きます。"), qPrintable(run.out));
+        QVERIFY(!QFileInfo::exists(inDir("6tp.csv")));
+
+        put(inDir("5tp.csv"), Cp932::fromUnicode(QStringLiteral("次は,x,1\r\nあ,1,y\r\nい,z,w\r\n")));
+        const Run check = tool({"check", "5tp.csv"});
+        QCOMPARE(check.status, 1);
+        QVERIFY2(check.out.contains("4件の問題"), qPrintable(check.out));
+        QVERIFY(check.err.contains("5tp.csv:3:2:") && check.err.contains("5tp.csv:3:3:"));
+
+        put(inDir("7tp.utf8.csv"), QStringLiteral("次は〜駅前−北口,1,1\r\n").toUtf8());
+        QCOMPARE(tool({"tp-from-utf8", "7tp.utf8.csv"}).status, 0);
+        QCOMPARE(bytesOf(inDir("7tp.csv")), Cp932::fromUnicode(QStringLiteral("次は～駅前－北口,1,1\r\n")));
+    }
+
     void inputIsNeverOverwritten_data()
     {
         QTest::addColumn<QStringList>("args");

@@ -258,6 +258,32 @@ private slots:
         QVERIFY(!e.window.isWindowModified());
     }
 
+    // Ctrl+V pastes where the focus is; after Ctrl+I the next name lands in the new
+    // stop's name, whatever column was used before.
+    void pasteFollowsTheFocusAndInsertGoesToTheName()
+    {
+        Route route(3);
+        OpenEditor e(route.fare);
+        QVERIFY(e.ready());
+        const std::vector<FareRow> before = e.model().fareRows();
+        const int entries = e.window.tape().rowCount();
+        QApplication::clipboard()->setText(QStringLiteral("次は、東町です。\t1\t1\r\n次は、終点です。\t0\t1\r\n"));
+        e.window.tapeView().setFocus();
+        e.window.tapeView().setCurrentIndex(e.window.tape().index(entries - 1, TapeModel::Text));
+        press(e.window.tapeView(), Qt::Key_V);
+        QCOMPARE(e.model().fareRows(), before);
+        QCOMPARE(e.window.tape().rowCount(), entries + 1);
+        QCOMPARE(e.window.tape().entries()[std::size_t(entries)].text, QStringLiteral("次は、終点です。"));
+        QCOMPARE(e.window.tape().entries()[std::size_t(entries - 1)].stepFlag, std::int16_t(1));
+
+        e.table().setFocus();
+        e.table().setCurrentIndex(e.cell(0, FareColumns::ofData(2)));
+        press(e.table(), Qt::Key_I);
+        QCOMPARE(e.table().currentIndex(), e.cell(1, FareColumns::Name));
+        typeIntoCell(e.table(), e.table().currentIndex(), QStringLiteral("新町"));
+        QCOMPARE(e.model().fareRows()[1].StopName, QStringLiteral("新町"));
+    }
+
     void announcementsSavedInCodePage932()
     {
         Route route;
