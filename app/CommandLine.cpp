@@ -35,12 +35,15 @@ CommandLine::Result CommandLine::parse(const QStringList& arguments)
                                                  "late-night on|off, route R-S, tape-next, tape-back, tape-stop, "
                                                  "backlight off|on1|on2, zoom N, fullscreen on|off, status）。"),
                                   QStringLiteral("COMMAND"));
-    parser.addOptions({help, zoom, fullScreen, send});
+    const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("版数を表示して終了します。"));
+    parser.addOptions({help, version, zoom, fullScreen, send});
 
     if (!parser.parse(arguments))
         return stop(UsageError, parser.errorText() + QLatin1Char('\n'));
     if (parser.isSet(help))
         return stop(0, parser.helpText());
+    if (parser.isSet(version))
+        return stop(0, QStringLiteral("ruvano " RUVANO_VERSION_TEXT "\n"));
     if (!parser.positionalArguments().isEmpty())
         return stop(UsageError, QStringLiteral("不明な引数です：%1\n").arg(parser.positionalArguments().first()));
 

@@ -20,20 +20,33 @@
 
 namespace ProgramMain {
 
+namespace {
+
+// Read before the window system is opened, so that --help, --version and a mistyped
+// option are answered without a display.
+CommandLine::Result commandLineOf(int argc, char** argv)
+{
+    QCoreApplication core(argc, argv);
+    QCoreApplication::setApplicationName(ProgramInfo::programName());
+    return CommandLine::parse(QCoreApplication::arguments());
+}
+
+} // namespace
+
 int run(int argc, char** argv)
 {
     // A file-size limit makes the write that crosses it fail instead of killing the
     // program, so the save reports its error like any other failed write.
     std::signal(SIGXFSZ, SIG_IGN);
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(ProgramInfo::programName());
-    // The run ends only through the console's exit question.
-    QApplication::setQuitOnLastWindowClosed(false);
-    const CommandLine::Result commandLine = CommandLine::parse(QApplication::arguments());
+    const CommandLine::Result commandLine = commandLineOf(argc, argv);
     if (!commandLine.run) {
         std::fputs(commandLine.message.toLocal8Bit().constData(), commandLine.exitCode == 0 ? stdout : stderr);
         return commandLine.exitCode;
     }
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(ProgramInfo::programName());
+    // The run ends only through the console's exit question.
+    QApplication::setQuitOnLastWindowClosed(false);
     // A second start for the same settings brings the first one to the front instead.
     SingleInstance instance;
     if (!instance.claim())

@@ -28,7 +28,18 @@ def lit_cells(shot):
     return [k for k in range(1, 41) if shot.count(cell_rect(k), e2e.LIT) > 12 * ZOOM * ZOOM]
 
 
-def check_help(program):
+def check_help(program, bindir):
+    # --help and --version need no display, for each of the three programs.
+    headless = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+    for path in (program, os.path.join(bindir, "ruvano-editor"), os.path.join(bindir, "ruvano-data")):
+        name = os.path.basename(path)
+        for option in ("--help", "--version"):
+            run = subprocess.run([path, option], capture_output=True, text=True, timeout=30,
+                                 env=headless)
+            if run.returncode != 0 or not run.stdout.strip():
+                e2e.fail("{} {} without a display ended with {}: {}".format(name, option, run.returncode, run.stderr))
+            if option == "--version" and "1." not in run.stdout:
+                e2e.fail("{} --version printed {!r}".format(name, run.stdout))
     out = subprocess.run([program, "--help"], capture_output=True, text=True, timeout=30)
     if out.returncode != 0:
         e2e.fail("--help ended with {}".format(out.returncode))
@@ -85,7 +96,7 @@ def main():
     wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) if with_wm else None
     try:
         prog_dir, work = e2e.prepare(root, program, library, data)
-        check_help(os.path.join(prog_dir, "ruvano"))
+        check_help(os.path.join(prog_dir, "ruvano"), os.path.dirname(os.path.abspath(program)))
         proc = subprocess.Popen([os.path.join(prog_dir, "ruvano"), "--zoom", str(ZOOM)], cwd=work)
         try:
             drive(prog_dir)
