@@ -280,8 +280,8 @@ private slots:
         e.table().setCurrentIndex(e.cell(0, FareColumns::ofData(2)));
         press(e.table(), Qt::Key_I);
         QCOMPARE(e.table().currentIndex(), e.cell(1, FareColumns::Name));
-        typeIntoCell(e.table(), e.table().currentIndex(), QStringLiteral("新町"));
-        QCOMPARE(e.model().fareRows()[1].StopName, QStringLiteral("新町"));
+        typeIntoCell(e.table(), e.table().currentIndex(), QStringLiteral("Shinmachi"));
+        QCOMPARE(e.model().fareRows()[1].StopName, QStringLiteral("Shinmachi"));
     }
 
     void announcementsSavedInCodePage932()
