@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPushButton>
+#include <utility>
 
 using Kind = RemoteCommand::Kind;
 
@@ -35,8 +36,12 @@ void RemoteConsole::handle(const QString& line, const Respond& respond)
 void RemoteConsole::run(const RemoteCommand& command, const Respond& respond)
 {
     if (command.kind == Kind::Status) {
-        // Answered after what was sent before it, so it shows the board those left.
-        m_console.whenCommandsDone([this, respond] { respond({true, statusJson()}); });
+        // Answered after what was sent before it, so it shows the board those left;
+        // at once while a dialog is open, which may hold those commands for long.
+        if (QApplication::activeModalWidget())
+            respond({true, statusJson()});
+        else
+            m_console.whenCommandsDone([this, respond] { respond({true, statusJson()}); });
         return;
     }
     if (command.kind == Kind::Raise) {
@@ -141,7 +146,26 @@ void RemoteConsole::runView(const RemoteCommand& command, const Respond& respond
 
 void RemoteConsole::replyWhenDone(const Respond& respond)
 {
-    m_console.whenCommandsDone([respond] { respond({true, {}}); });
+    while (!m_waiting.empty() && m_waiting.front()->answered)
+        m_waiting.pop_front();
+    auto waiting = std::make_shared<Waiting>(Waiting{respond});
+    m_waiting.push_back(waiting);
+    m_console.whenCommandsDone([waiting] {
+        if (std::exchange(waiting->answered, true))
+            return;
+        waiting->respond({true, {}});
+    });
+}
+
+void RemoteConsole::refuseOldestWaiting(const QString& reason)
+{
+    for (const std::shared_ptr<Waiting>& waiting : m_waiting) {
+        if (waiting->answered)
+            continue;
+        waiting->answered = true;
+        waiting->respond({false, reason});
+        return;
+    }
 }
 
 void RemoteConsole::raiseWindows()

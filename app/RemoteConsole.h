@@ -4,9 +4,12 @@
 // is refused with a reason where the button could not be pressed (a dialog open, the
 // display cleared, nothing loaded). The reply follows once the command has run.
 #include "app/RemoteCommand.h"
+#include "base/widgets/MessageBox.h"
 
 #include <QString>
+#include <deque>
 #include <functional>
+#include <memory>
 
 class Form1;
 class frmCtl;
@@ -44,8 +47,19 @@ private:
     void runView(const RemoteCommand& command, const Respond& respond);
     void raiseWindows();
     void replyWhenDone(const Respond& respond);
+    void refuseOldestWaiting(const QString& reason);
+
+    // A command waiting for its reply; answered once, by its end or by a message box.
+    struct Waiting {
+        Respond respond;
+        bool answered = false;
+    };
 
     frmCtl& m_console;
     Form1& m_board;
     ViewCommands m_views;
+    std::deque<std::shared_ptr<Waiting>> m_waiting;
+    // A box shown while commands run is the refusal of the oldest one still waiting:
+    // the sender hears its text at once rather than when someone closes the box.
+    MessageBox::Watch m_boxes{[this](const MessageBox::Shown& box) { refuseOldestWaiting(box.text); }};
 };

@@ -5,10 +5,17 @@
 
 #include <QMessageBox>
 #include <QPushButton>
+#include <vector>
 
 namespace MessageBox {
 
 namespace {
+std::vector<const std::function<void(const Shown&)>*>& watches()
+{
+    static std::vector<const std::function<void(const Shown&)>*> all;
+    return all;
+}
+
 Recorder& recorder()
 {
     static Recorder installed;
@@ -52,6 +59,8 @@ Answer askSaveDiscardCancel(QWidget* owner, QMessageBox::Icon icon, const Shown&
 Answer show(QWidget* owner, const QString& text, Buttons buttons, Icon icon, const QString& title)
 {
     Shown shown{text, buttons, icon, title.isEmpty() ? ProgramInfo::programName() : title};
+    for (const auto* told : std::vector(watches()))
+        (*told)(shown);
     if (recorder())
         return recorder()(shown);
 
@@ -68,6 +77,16 @@ Answer show(QWidget* owner, const QString& text, Buttons buttons, Icon icon, con
     if (buttons == Buttons::Ok)
         return Answer::Ok;
     return result == QMessageBox::Yes ? Answer::Yes : Answer::No;
+}
+
+Watch::Watch(std::function<void(const Shown&)> told) : m_told(std::move(told))
+{
+    watches().push_back(&m_told);
+}
+
+Watch::~Watch()
+{
+    std::erase(watches(), &m_told);
 }
 
 void setRecorder(Recorder r)

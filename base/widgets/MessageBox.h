@@ -29,4 +29,17 @@ Answer show(QWidget* owner, const QString& text, Buttons buttons = Buttons::Ok,
 using Recorder = std::function<Answer(const Shown&)>;
 void setRecorder(Recorder recorder);
 
+// For as long as it lives, a watch is told of every box just before it is shown (or
+// recorded), so that whoever waits on the work that shows it can hear of it at once.
+class Watch {
+public:
+    explicit Watch(std::function<void(const Shown&)> told);
+    ~Watch();
+    Watch(const Watch&) = delete;
+    Watch& operator=(const Watch&) = delete;
+
+private:
+    std::function<void(const Shown&)> m_told;
+};
+
 } // namespace MessageBox

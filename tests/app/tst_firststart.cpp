@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <optional>
 #include <QTest>
 
 class tst_firststart : public QObject {
@@ -59,10 +60,17 @@ void tst_firststart::samplesBecomeOrdinarySettings()
     const OptionSettings& s = program.settings();
     QCOMPARE(s.Text2[0], QDir(samples).absolutePath());
     QCOMPARE(s.Text2[1], QDir(samples).absolutePath());
-    for (int index : {0, 1, 3, 7}) {
+    for (int index : {0, 1, 3, 4, 5, 6, 7, 8, 9, 10}) {
         QVERIFY2(QFile::exists(s.txtSelectSound[std::size_t(index)]), qPrintable(s.txtSelectSound[std::size_t(index)]));
         QVERIFY(s.txtSelectSound[std::size_t(index)].startsWith(QDir(samples).absolutePath()));
     }
+    // Each slot sounds as what it marks: no stop-request chime on every step.
+    QCOMPARE(s.stepSoundColumn(), std::optional<int>(41));
+    QVERIFY(s.stepSoundForValue(1).endsWith(QStringLiteral("beep.wav")));
+    QVERIFY(s.stepSoundForValue(3).endsWith(QStringLiteral("melody.mid")));
+    QVERIFY(!s.announcementSoundFixed());
+    QVERIFY(s.announcementSoundForFlag(2).endsWith(QStringLiteral("pinpon.mp3")));
+    QVERIFY(s.routeSettingSound().endsWith(QStringLiteral("melody.mid")));
     // The sample routes and their announcements are where the folders point.
     QVERIFY(QFile::exists(s.Text2[0] + QStringLiteral("/12.hy3")));
     QVERIFY(QFile::exists(s.Text2[1] + QStringLiteral("/12tp.csv")));

@@ -82,6 +82,26 @@ def viewable(wid):
     return "IsViewable" in out
 
 
+def check_refusal_by_a_box(user, program):
+    """A command whose work ends in a message box is answered with the box's text at once,
+    and while the box is open status still answers and other commands are refused."""
+    started = time.monotonic()
+    refused = user.send(program, "route", "99-1")
+    if refused.returncode != 1 or not refused.stderr.strip() or time.monotonic() - started > 10:
+        fail("route 99-1: {} after {:.1f} s: {}".format(refused.returncode, time.monotonic() - started,
+                                                        refused.stderr))
+    box = window("ruvano")
+    started = time.monotonic()
+    if user.send(program, "status").returncode != 0 or time.monotonic() - started > 5:
+        fail("status did not answer at once while the box was open")
+    busy = user.send(program, "next")
+    if busy.returncode != 1 or "ダイアログ" not in busy.stderr:
+        fail("next while the box was open: {} {}".format(busy.returncode, busy.stderr))
+    xdotool("windowfocus", "--sync", box)
+    xdotool("key", "Return")
+    wait_for("the box closed", lambda: not xdotool("search", "--name", "^ruvano$").strip())
+
+
 def check_second_start(user, program, first_pid, console, wm):
     """A second start ends at once and brings the running program to the front."""
     if wm:
@@ -162,6 +182,7 @@ def main():
             fail("a bad command was not refused with a reason")
         if user.send(program, "late-night", "on").returncode != 0:
             fail("late-night refused")
+        check_refusal_by_a_box(user, program)
         check_second_start(user, program, proc.pid, console, wm)
         close(proc, console)
 
