@@ -62,8 +62,7 @@ void RemoteConsole::run(const RemoteCommand& command, const Respond& respond)
         respond({false, whyDisabled(command)});
         return;
     }
-    press(command, button);
-    replyWhenDone(respond);
+    pressAndReply(command, button, respond);
 }
 
 QAbstractButton* RemoteConsole::buttonFor(const RemoteCommand& command) const
@@ -144,12 +143,15 @@ void RemoteConsole::runView(const RemoteCommand& command, const Respond& respond
     respond({true, taken == command.number ? QString() : ZoomFit::takenInstead(command.number, taken)});
 }
 
-void RemoteConsole::replyWhenDone(const Respond& respond)
+// The command waits for its reply before its button is pressed: the press may run it at
+// once, and a message box it shows must find it waiting.
+void RemoteConsole::pressAndReply(const RemoteCommand& command, QAbstractButton* button, const Respond& respond)
 {
     while (!m_waiting.empty() && m_waiting.front()->answered)
         m_waiting.pop_front();
     auto waiting = std::make_shared<Waiting>(Waiting{respond});
     m_waiting.push_back(waiting);
+    press(command, button);
     m_console.whenCommandsDone([waiting] {
         if (std::exchange(waiting->answered, true))
             return;

@@ -46,7 +46,7 @@ private:
     void press(const RemoteCommand& command, QAbstractButton* button);
     void runView(const RemoteCommand& command, const Respond& respond);
     void raiseWindows();
-    void replyWhenDone(const Respond& respond);
+    void pressAndReply(const RemoteCommand& command, QAbstractButton* button, const Respond& respond);
     void refuseOldestWaiting(const QString& reason);
 
     // A command waiting for its reply; answered once, by its end or by a message box.

@@ -99,7 +99,7 @@ def check_refusal_by_a_box(user, program):
         fail("next while the box was open: {} {}".format(busy.returncode, busy.stderr))
     xdotool("windowfocus", "--sync", box)
     xdotool("key", "Return")
-    wait_for("the box closed", lambda: not xdotool("search", "--name", "^ruvano$").strip())
+    wait_for("the box closed", lambda: "ダイアログ" not in user.send(program, "late-night", "on").stderr)
 
 
 def check_second_start(user, program, first_pid, console, wm):
