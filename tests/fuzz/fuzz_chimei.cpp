@@ -9,16 +9,16 @@
 #include <QImage>
 
 namespace {
-Clock* clock = nullptr;
+Clock* driven = nullptr;
 ChimeiCtl_A* strip = nullptr;
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     FuzzSupport::initialise(argc, argv);
-    clock = new Clock(Clock::Mode::Driven);
+    driven = new Clock(Clock::Mode::Driven);
     strip = new ChimeiCtl_A;
-    strip->setClock(*clock);
+    strip->setClock(*driven);
     return 0;
 }
 
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     strip->SetChimei(Cp932::toUnicode(name));
     // A few frames of scrolling, then the whole strip painted.
     for (int frame = 0; frame < 8; ++frame)
-        clock->advance(1 + data[3] * 16);
+        driven->advance(1 + data[3] * 16);
     (void)strip->grab();
     strip->SetChimei(QString());
     return 0;
