@@ -1,6 +1,7 @@
 #include "app/ViewSettings.h"
 
 #include "base/ProgramInfo.h"
+#include "base/SideSettings.h"
 
 #include <QSettings>
 #include <cmath>
@@ -67,7 +68,8 @@ QString ViewSettings::defaultFilePath()
 
 ViewSettings ViewSettings::load(const QString& path)
 {
-    const QSettings file(path, QSettings::IniFormat);
+    const SideSettings::File side(path);
+    const QSettings& file = side.values();
     ViewSettings view;
     view.zoom = readZoom(file, view.zoom);
     view.fullScreen = readSwitch(file, FullScreenKey, view.fullScreen);
@@ -81,7 +83,8 @@ ViewSettings ViewSettings::load(const QString& path)
 
 bool ViewSettings::save(const QString& path) const
 {
-    QSettings file(path, QSettings::IniFormat);
+    SideSettings::File side(path);
+    QSettings& file = side.values();
     file.setValue(ZoomKey, zoom);
     file.setValue(FullScreenKey, fullScreen);
     file.setValue(AlwaysOnTopKey, alwaysOnTop);
@@ -89,6 +92,5 @@ bool ViewSettings::save(const QString& path) const
     file.setValue(LedLookKey, ledLook);
     file.setValue(VerticalFormsKey, verticalForms);
     file.setValue(ColoursBeforeLedLookKey, writtenColours(coloursBeforeLedLook));
-    file.sync();
-    return file.status() == QSettings::NoError;
+    return !side.save();
 }

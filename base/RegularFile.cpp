@@ -78,6 +78,42 @@ bool openForReading(QFile& file, QIODevice::OpenMode extra, QString* why)
     return true;
 }
 
+Contents readAll(const QString& path, qint64 maxBytes)
+{
+    Contents contents;
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        const int error = errno;
+        contents.failure = error == ENOENT || error == ENOTDIR ? Contents::Failure::Missing : Contents::Failure::Unreadable;
+        contents.why = systemText(error);
+        return contents;
+    }
+    QFile file(path);
+    if (!openForReading(file, QIODevice::Unbuffered, &contents.why)) {
+        contents.failure = S_ISREG(info.st_mode) ? Contents::Failure::Unreadable : Contents::Failure::NotRegular;
+        return contents;
+    }
+    contents.size = file.size();
+    if (contents.size > maxBytes) {
+        contents.failure = Contents::Failure::TooLarge;
+        contents.why = QStringLiteral("ファイルが大きすぎます（%1 バイト、上限 %2 バイト）。").arg(contents.size).arg(maxBytes);
+        return contents;
+    }
+    // One byte more than its size is asked for, so that a file that grew past the bound
+    // since its size was looked at is still refused rather than cut short.
+    contents.bytes = file.read(contents.size + 1);
+    if (file.error() != QFileDevice::NoError) {
+        contents.failure = Contents::Failure::Unreadable;
+        contents.why = file.errorString();
+        contents.bytes.clear();
+    } else if (contents.bytes.size() > maxBytes) {
+        contents.failure = Contents::Failure::TooLarge;
+        contents.why = QStringLiteral("ファイルが大きすぎます（上限 %1 バイト）。").arg(maxBytes);
+        contents.bytes.clear();
+    }
+    return contents;
+}
+
 Target checkTarget(const QString& path)
 {
     struct stat info {};

@@ -21,6 +21,24 @@ bool openForReading(QFile& file, QIODevice::OpenMode extra = {}, QString* why = 
 // (closed on exec) that the caller closes, or -1.
 int openDescriptor(const QString& path, QString* why = nullptr);
 
+// A whole regular file read at once, refused when it is larger than maxBytes (checked
+// on the open descriptor before anything is read, so a huge file costs no memory).
+struct Contents {
+    enum class Failure {
+        None,
+        Missing,    // nothing at the path (or its folder is missing)
+        NotRegular, // a folder, FIFO, socket or device node: never opened
+        Unreadable, // opening or reading failed; why says how
+        TooLarge,   // larger than the bound; size holds its size
+    } failure = Failure::None;
+    QByteArray bytes;
+    qint64 size = 0; // the file's size in bytes, when it could be opened
+    QString why;     // a sentence for people on failure
+
+    bool ok() const { return failure == Failure::None; }
+};
+Contents readAll(const QString& path, qint64 maxBytes);
+
 // What replacing path with a new file would do to what is there now.
 enum class Target {
     Absent,     // nothing there (or nothing that can be looked at): the write decides

@@ -2,21 +2,45 @@
 
 #include "base/RegularFile.h"
 
+#include <QFile>
 #include <QSettings>
 #include <algorithm>
 #include <cmath>
 
 namespace SideSettings {
 
-bool mayRead(const QString& path)
+namespace {
+
+void writeCopy(const QString& copy, const QByteArray& bytes)
 {
-    return RegularFile::isRegular(path);
+    QFile file(copy);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(bytes);
 }
 
-bool mayWrite(const QString& path)
+} // namespace
+
+File::File(QString path)
+    : m_path(std::move(path))
 {
-    const RegularFile::Target target = RegularFile::checkTarget(path);
-    return target == RegularFile::Target::Absent || target == RegularFile::Target::Writable;
+    const QString copy = m_copyFolder.filePath(QStringLiteral("side.ini"));
+    const RegularFile::Contents contents = RegularFile::readAll(m_path, MaxFileBytes);
+    if (contents.ok() && m_copyFolder.isValid())
+        writeCopy(copy, contents.bytes);
+    m_values = std::make_unique<QSettings>(copy, QSettings::IniFormat);
+}
+
+File::~File() = default;
+
+std::optional<FileWrite::Error> File::save()
+{
+    m_values->sync();
+    // No values at all leave no copy: that is an empty file.
+    const RegularFile::Contents copy = RegularFile::readAll(m_values->fileName(), MaxFileBytes);
+    const bool read = copy.ok() || copy.failure == RegularFile::Contents::Failure::Missing;
+    if (!m_copyFolder.isValid() || m_values->status() != QSettings::NoError || !read)
+        return FileWrite::Error{FileWrite::Failure::Create, m_path, QStringLiteral("一時ファイルを作れません。")};
+    return FileWrite::save(m_path, copy.bytes);
 }
 
 double number(const QSettings& file, const QString& key, double fallback, double low, double high)

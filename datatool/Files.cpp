@@ -1,8 +1,8 @@
 #include "datatool/Files.h"
 
 #include "base/FileWrite.h"
+#include "base/RegularFile.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 namespace DataTool {
@@ -21,18 +21,19 @@ QString withoutSuffix(const QString& path, const QString& suffix)
 
 Input readInput(const QString& path)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
-        return Input{{}, QStringLiteral("ファイルがありません。")};
-    if (!info.isFile())
-        return Input{{}, QStringLiteral("通常のファイルではありません。")};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Input{{}, QStringLiteral("読み込めません: %1").arg(file.errorString())};
-    Input input{file.readAll(), std::nullopt};
-    if (file.error() != QFileDevice::NoError)
-        return Input{{}, QStringLiteral("読み込めません: %1").arg(file.errorString())};
-    return input;
+    RegularFile::Contents contents = RegularFile::readAll(path, MaxInputBytes);
+    using Read = RegularFile::Contents::Failure;
+    switch (contents.failure) {
+    case Read::None: return Input{std::move(contents.bytes), std::nullopt};
+    case Read::Missing: return Input{{}, QStringLiteral("ファイルがありません。")};
+    case Read::NotRegular: return Input{{}, QStringLiteral("通常のファイルではありません。")};
+    case Read::TooLarge:
+        return Input{{}, QStringLiteral("ファイルが大きすぎます(%1バイト、扱えるのは%2バイトまで)。")
+                             .arg(contents.size)
+                             .arg(MaxInputBytes)};
+    case Read::Unreadable: break;
+    }
+    return Input{{}, QStringLiteral("読み込めません: %1").arg(contents.why)};
 }
 
 QString defaultOutput(Command command, const QString& input)

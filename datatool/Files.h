@@ -15,6 +15,10 @@ struct Input {
     std::optional<QString> error; // why it could not be read
 };
 
+// Inputs larger than this are refused: a full fare file is under 100 kB, a CSV or an
+// announcement list a few hundred.
+inline constexpr qint64 MaxInputBytes = 16 * 1024 * 1024;
+
 // Reads a regular file whole; a folder, FIFO or device is refused without opening it.
 Input readInput(const QString& path);
 

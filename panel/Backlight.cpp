@@ -1,12 +1,12 @@
 #include "panel/Backlight.h"
 
+#include "base/RegularFile.h"
 #include "base/widgets/MessageBox.h"
 #include "settings/OptionSettings.h"
 #include "panel/Form1.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <new>
@@ -35,24 +35,23 @@ bool isOrdinaryFile(const QFileInfo& info)
     return info.isFile() && !info.isHidden();
 }
 
-int openFailureCode(const QFile& file)
-{
-    if (!QFileInfo(QFileInfo(file.fileName()).path()).isDir())
-        return PathNotFound;
-    if (!file.exists())
-        return FileNotFound;
-    return PathFileAccessError;
-}
+// A board picture is a few hundred kilobytes; a larger file than this is refused before
+// any of it is read.
+constexpr qint64 MaxPictureBytes = 64 * 1024 * 1024;
 
 QByteArray readWhole(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw CodedError(openFailureCode(file));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw CodedError(DeviceIoError);
-    return bytes;
+    RegularFile::Contents contents = RegularFile::readAll(path, MaxPictureBytes);
+    using Read = RegularFile::Contents::Failure;
+    switch (contents.failure) {
+    case Read::None: return std::move(contents.bytes);
+    case Read::Missing:
+        throw CodedError(QFileInfo(QFileInfo(path).path()).isDir() ? FileNotFound : PathNotFound);
+    case Read::NotRegular: throw CodedError(PathFileAccessError);
+    case Read::TooLarge: throw CodedError(InvalidPicture);
+    case Read::Unreadable: break;
+    }
+    throw CodedError(contents.size > 0 ? DeviceIoError : PathFileAccessError);
 }
 
 QImage decode(QByteArray& bytes)

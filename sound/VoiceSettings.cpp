@@ -39,9 +39,8 @@ VoiceSettings VoiceSettings::load(const QString& path)
 {
     using namespace VoiceRange;
     VoiceSettings voice;
-    if (!SideSettings::mayRead(path))
-        return voice;
-    const QSettings file(path, QSettings::IniFormat);
+    const SideSettings::File side(path);
+    const QSettings& file = side.values();
     voice.speed = readValue(file, "Voice/Speed", voice.speed, kSpeedMin, kSpeedMax);
     voice.pitch = readValue(file, "Voice/Pitch", voice.pitch, kPitchMin, kPitchMax);
     voice.volume = readValue(file, "Voice/Volume", voice.volume, kVolumeMin, kVolumeMax);
@@ -51,12 +50,11 @@ VoiceSettings VoiceSettings::load(const QString& path)
 
 void VoiceSettings::save(const QString& path) const
 {
-    if (!SideSettings::mayWrite(path))
-        return;
-    QSettings file(path, QSettings::IniFormat);
+    SideSettings::File side(path);
+    QSettings& file = side.values();
     file.setValue(QStringLiteral("Voice/Speed"), speed);
     file.setValue(QStringLiteral("Voice/Pitch"), pitch);
     file.setValue(QStringLiteral("Voice/Volume"), volume);
     file.setValue(QStringLiteral("Voice/Intonation"), intonation);
-    file.sync();
+    side.save();
 }

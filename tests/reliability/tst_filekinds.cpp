@@ -1,0 +1,343 @@
+// Every reader and every writer of the programs' files, given something other than an
+// ordinary file in the file's place: a FIFO, a folder, a link to a FIFO, a read-only
+// file and a file of mode 0640. Each returns at once; a reader reads only the regular
+// files; a writer refuses all but the writable regular file, leaves what it refused as
+// it was, and keeps the mode of what it replaced.
+#include "TestRegistry.h"
+
+#include "app/Startup.h"
+#include "app/ViewSettings.h"
+#include "base/MessageBox.h"
+#include "companion/TicketPlugin.h"
+#include "editor/DistanceFile.h"
+#include "options/mdlIniIo.h"
+#include "panel/Backlight.h"
+#include "route/FareFile.h"
+#include "sound/MediaLimits.h"
+#include "sound/TapeFile.h"
+#include "sound/VoiceSettings.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <atomic>
+#include <condition_variable>
+#include <fcntl.h>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+enum class Kind { Fifo, Folder, LinkToFifo, Mode0444, Mode0640 };
+
+const QString Samples = QStringLiteral(RUVANO_SOURCE_DIR "/data/samples");
+
+QByteArray bytesOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The FIFO at path is opened from the other end when the call under test has not
+// returned within a second, so that a call stuck on it ends and the test can say so.
+class FifoWatchdog {
+public:
+    explicit FifoWatchdog(QString path)
+        : m_path(QFile::encodeName(path))
+        , m_thread([this] { watch(); })
+    {
+    }
+    ~FifoWatchdog() { stop(); }
+    bool hadToUnblock() const { return m_unblocked; }
+    void stop()
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_done = true;
+        }
+        m_wake.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    void watch()
+    {
+        std::unique_lock lock(m_mutex);
+        if (m_wake.wait_for(lock, std::chrono::seconds(1), [this] { return m_done; }))
+            return;
+        // Both ends, each without blocking: a reader stuck in open() gets a writer and
+        // then the end of the file, a writer stuck in open() gets a reader.
+        for (int flags : {O_WRONLY | O_NONBLOCK, O_RDONLY | O_NONBLOCK}) {
+            const int fd = ::open(m_path.constData(), flags);
+            if (fd >= 0) {
+                m_unblocked = true;
+                ::close(fd);
+            }
+        }
+    }
+
+    QByteArray m_path;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    bool m_done = false;
+    std::atomic<bool> m_unblocked = false;
+    std::thread m_thread;
+};
+
+// One kind of file: good content for it, how the programs read it (true when the
+// content was read) and how they write it (true when they reported success).
+struct FileUse {
+    QByteArray content;
+    std::function<bool(const QString&)> read;
+    std::function<bool(const QString&)> write;
+};
+
+std::vector<FareRow> twoRows()
+{
+    std::vector<FareRow> rows(2);
+    rows[0].StopName = QStringLiteral("駅前");
+    rows[1].StopName = QStringLiteral("終点");
+    return rows;
+}
+
+QByteArray pictureBytes()
+{
+    QImage image(8, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    return buffer.data();
+}
+
+// ruvano-data run on input (reading) or writing its output to path.
+bool runDataTool(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral(RUVANO_DATA_TOOL), arguments);
+    if (!tool.waitForFinished(10000)) {
+        tool.kill();
+        tool.waitForFinished();
+        return false;
+    }
+    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Kind)
+
+class TestFileKinds : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<Startup> m_program;
+    std::map<QString, FileUse> m_uses;
+    QString m_fareInput;
+
+    // Makes what kind asks for at path, with content for the regular kinds.
+    void make(const QString& path, Kind kind, const QByteArray& content)
+    {
+        const QByteArray native = QFile::encodeName(path);
+        switch (kind) {
+        case Kind::Fifo: QVERIFY(::mkfifo(native.constData(), 0644) == 0); break;
+        case Kind::Folder: QVERIFY(QDir().mkdir(path)); break;
+        case Kind::LinkToFifo:
+            QVERIFY(::mkfifo(QFile::encodeName(path + ".fifo").constData(), 0644) == 0);
+            QVERIFY(QFile::link(path + ".fifo", path));
+            break;
+        case Kind::Mode0444:
+        case Kind::Mode0640: {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(content), content.size());
+            file.close();
+            QVERIFY(::chmod(native.constData(), kind == Kind::Mode0444 ? 0444 : 0640) == 0);
+            break;
+        }
+        }
+    }
+
+    // What is at path, as far as this test cares: the type, the mode and the bytes.
+    static QString stateOf(const QString& path)
+    {
+        struct stat info {};
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+            return QStringLiteral("missing");
+        if (S_ISLNK(info.st_mode))
+            return QStringLiteral("link to ") + stateOf(QFile::symLinkTarget(path));
+        if (S_ISFIFO(info.st_mode))
+            return QStringLiteral("FIFO");
+        if (S_ISDIR(info.st_mode))
+            return QStringLiteral("folder with %1 entries").arg(QDir(path).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+        return QStringLiteral("file %1 %2").arg(info.st_mode & 07777, 0, 8).arg(QString::fromLatin1(bytesOf(path).toHex()));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        MessageBox::setRecorder([](const MessageBox::Shown&) { return MessageBox::Answer::Ok; });
+        m_program = std::make_unique<Startup>(m_dir.filePath(QStringLiteral("ruvano.in4")));
+        frmOption& options = m_program->options();
+
+        const QString settingsSample = m_dir.filePath(QStringLiteral("sample.in4"));
+        mdlIniIo::SaveIni(options, settingsSample);
+        m_fareInput = m_dir.filePath(QStringLiteral("input.hy3"));
+        QVERIFY(!FareFile::writeFile(m_fareInput, twoRows()));
+
+        m_uses[QStringLiteral("settings file")] = {
+            bytesOf(settingsSample),
+            [&options](const QString& path) {
+                bool refused = false;
+                MessageBox::setRecorder([&refused](const MessageBox::Shown&) {
+                    refused = true;
+                    return MessageBox::Answer::Ok;
+                });
+                mdlIniIo::LoadIni(options, path);
+                return !refused;
+            },
+            [&options](const QString& path) {
+                bool refused = false;
+                MessageBox::setRecorder([&refused](const MessageBox::Shown&) {
+                    refused = true;
+                    return MessageBox::Answer::Ok;
+                });
+                mdlIniIo::SaveIni(options, path);
+                return !refused;
+            }};
+        m_uses[QStringLiteral("fare file")] = {
+            FareFile::encode(twoRows()).bytes,
+            [](const QString& path) { return FareFile::readFile(path).ok(); },
+            [](const QString& path) { return !FareFile::writeFile(path, twoRows()); }};
+        m_uses[QStringLiteral("announcement list")] = {
+            "\x88\xea,1,0\r\n",
+            [](const QString& path) { return TapeFile::read(path).outcome == TapeFile::Outcome::Loaded; },
+            [](const QString& path) { return !TapeFile::writeFile(path, {{QStringLiteral("次は"), 1, 0}}); }};
+        m_uses[QStringLiteral("distances")] = {
+            "1.5\n",
+            [](const QString& path) { return !DistanceFile::read(path).empty(); },
+            [](const QString& path) { return !DistanceFile::write(path, {2.5}); }};
+        m_uses[QStringLiteral("view side file")] = {
+            "[Board]\nZoom=3\n",
+            [](const QString& path) { return ViewSettings::load(path).zoom == 3; },
+            [](const QString& path) {
+                ViewSettings view;
+                view.zoom = 2;
+                return view.save(path);
+            }};
+        m_uses[QStringLiteral("voice side file")] = {
+            "[Voice]\nSpeed=1.5\n",
+            [](const QString& path) { return VoiceSettings::load(path).speed == 1.5; },
+            [](const QString& path) {
+                VoiceSettings voice;
+                voice.speed = 1.25;
+                voice.save(path);
+                return VoiceSettings::load(path).speed == 1.25;
+            }};
+        m_uses[QStringLiteral("board picture")] = {
+            pictureBytes(),
+            [](const QString& path) {
+                try {
+                    return !Backlight::LoadPicture(path).isNull();
+                } catch (...) {
+                    return false;
+                }
+            },
+            {}};
+        m_uses[QStringLiteral("ticket plug-in")] = {
+            bytesOf(Samples + QStringLiteral("/plugins/") + QDir(Samples + QStringLiteral("/plugins")).entryList({QStringLiteral("*.4SP")}).value(0)),
+            [](const QString& path) { return TicketPlugin::load(path).has_value(); },
+            {}};
+        m_uses[QStringLiteral("sound file")] = {
+            bytesOf(Samples + QStringLiteral("/beep.wav")),
+            [](const QString& path) { return MediaLimits::decodedWaveBytes(path, 48000) > 0; },
+            {}};
+        const QString input = m_fareInput;
+        m_uses[QStringLiteral("converter")] = {
+            FareFile::encode(twoRows()).bytes,
+            [](const QString& path) { return runDataTool({QStringLiteral("check"), path}); },
+            [input](const QString& path) {
+                return runDataTool({QStringLiteral("to-csv"), input, QStringLiteral("-o"), path});
+            }};
+        MessageBox::setRecorder([](const MessageBox::Shown&) { return MessageBox::Answer::Ok; });
+    }
+
+    void cleanupTestCase()
+    {
+        m_program.reset();
+        MessageBox::setRecorder({});
+    }
+
+    void cleanup() { MessageBox::setRecorder([](const MessageBox::Shown&) { return MessageBox::Answer::Ok; }); }
+
+    void eachFileEachKind_data()
+    {
+        QTest::addColumn<QString>("use");
+        QTest::addColumn<bool>("writing");
+        QTest::addColumn<Kind>("kind");
+        const std::pair<const char*, Kind> kinds[] = {{"FIFO", Kind::Fifo},
+                                                      {"folder", Kind::Folder},
+                                                      {"link to a FIFO", Kind::LinkToFifo},
+                                                      {"mode 0444", Kind::Mode0444},
+                                                      {"mode 0640", Kind::Mode0640}};
+        for (const char* use : {"settings file", "fare file", "announcement list", "distances", "view side file",
+                                "voice side file", "board picture", "ticket plug-in", "sound file", "converter"}) {
+            for (bool writing : {false, true}) {
+                if (writing && !m_uses[QString::fromLatin1(use)].write)
+                    continue;
+                for (const auto& [kindName, kind] : kinds)
+                    QTest::addRow("%s %s, %s", writing ? "writing" : "reading", use, kindName)
+                        << QString::fromLatin1(use) << writing << kind;
+            }
+        }
+    }
+
+    void eachFileEachKind()
+    {
+        QFETCH(QString, use);
+        QFETCH(bool, writing);
+        QFETCH(Kind, kind);
+        const FileUse& file = m_uses.at(use);
+        const QString path = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
+        // A file to be replaced holds something no writer writes, so that a write shows.
+        make(path, kind, writing ? QByteArray("old content\n") : file.content);
+        const QString before = stateOf(path);
+        const bool regular = kind == Kind::Mode0444 || kind == Kind::Mode0640;
+
+        bool succeeded = false;
+        {
+            FifoWatchdog watchdog(kind == Kind::LinkToFifo ? path + ".fifo" : path);
+            succeeded = writing ? file.write(path) : file.read(path);
+            watchdog.stop();
+            QVERIFY2(!watchdog.hadToUnblock(), "the call did not return within a second");
+        }
+
+        if (!writing) {
+            QCOMPARE(succeeded, regular);
+            QCOMPARE(stateOf(path), before);
+            return;
+        }
+        QCOMPARE(succeeded, kind == Kind::Mode0640);
+        if (kind == Kind::Mode0640) {
+            struct stat info {};
+            QVERIFY(::stat(QFile::encodeName(path).constData(), &info) == 0);
+            QCOMPARE(int(info.st_mode & 07777), 0640);
+            QVERIFY(bytesOf(path) != "old content\n");
+        } else {
+            QCOMPARE(stateOf(path), before);
+        }
+    }
+};
+
+RUVANO_TEST(TestFileKinds)
+#include "tst_filekinds.moc"
