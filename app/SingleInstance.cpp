@@ -5,20 +5,38 @@
 
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTextStream>
 #include <QThread>
+#include <sys/stat.h>
 
 namespace {
 
 constexpr int ClaimWaitMs = 500;
 constexpr int ClaimRetryMs = 10;
 
+// The settings file as the file system knows it: its folder's device and inode with the
+// file's name, so that every spelling of one path (a trailing slash, "//", a linked
+// folder) names one program. A folder that cannot be looked at falls back to the
+// cleaned absolute path.
+QByteArray identityOf(const QString& settingsFile)
+{
+    const QFileInfo file(settingsFile);
+    struct stat folder {};
+    if (::stat(QFile::encodeName(file.absolutePath()).constData(), &folder) != 0)
+        return QDir::cleanPath(file.absoluteFilePath()).toUtf8();
+    return QByteArray::number(quint64(folder.st_dev)) + ':' + QByteArray::number(quint64(folder.st_ino)) + '/'
+           + QFile::encodeName(file.fileName());
+}
+
 QString channelStem(const QString& settingsFile = ProgramInfo::settingsFilePath())
 {
     const QString dir = ProgramInfo::runtimeDir();
     if (dir.isEmpty())
         return {};
-    const QByteArray id = QCryptographicHash::hash(settingsFile.toUtf8(),
+    const QByteArray id = QCryptographicHash::hash(identityOf(settingsFile),
                                                    QCryptographicHash::Sha256).toHex().left(16);
     return dir + QStringLiteral("/ruvano-") + QString::fromLatin1(id);
 }

@@ -1,5 +1,7 @@
 #include "base/ProgramInfo.h"
 
+#include "base/PrivateFolder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -87,12 +89,21 @@ QString dataDir()
 
 QString cacheDir()
 {
-    return userFolder(QStandardPaths::GenericCacheLocation);
+    // Owner-only, and refused (empty) when another user owns it or a link is in its place.
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    const QString dir = base + QStringLiteral("/ruvano");
+    QDir().mkpath(base);
+    return PrivateFolder::ensure(dir) ? dir : QString();
 }
 
 QString runtimeDir()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString platform = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!platform.isEmpty() && PrivateFolder::ensure(platform))
+        return platform;
+    const QString cache = cacheDir();
+    const QString own = cache + QStringLiteral("/run");
+    return !cache.isEmpty() && PrivateFolder::ensure(own) ? own : QString();
 }
 
 } // namespace ProgramInfo

@@ -23,10 +23,12 @@ QString simulatorSideFilePath(const QString& suffix);
 // Fonts, panel pictures and samples: data/ beside the program (build tree), else
 // ../share/ruvano relative to the program (installed), else the source tree's data/.
 QString dataDir();
-// The user's cache folder $XDG_CACHE_HOME/ruvano, created on demand.
+// The user's cache folder $XDG_CACHE_HOME/ruvano, created on demand, owner-only (0700).
+// Empty when another user owns it or a link stands in its place.
 QString cacheDir();
 // A folder only this user may enter: $XDG_RUNTIME_DIR, else one the platform makes
-// with owner-only access. Empty when neither can be had.
+// with owner-only access, else "run" in cacheDir(); never one that another user made.
+// Empty when none can be had.
 QString runtimeDir();
 
 } // namespace ProgramInfo

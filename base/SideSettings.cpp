@@ -38,7 +38,8 @@ std::optional<FileWrite::Error> File::save()
     // No values at all leave no copy: that is an empty file.
     const RegularFile::Contents copy = RegularFile::readAll(m_values->fileName(), MaxFileBytes);
     const bool read = copy.ok() || copy.failure == RegularFile::Contents::Failure::Missing;
-    if (!m_copyFolder.isValid() || m_values->status() != QSettings::NoError || !read)
+    // A file that did not read as INI is written anew with the values it is given.
+    if (!m_copyFolder.isValid() || m_values->status() == QSettings::AccessError || !read)
         return FileWrite::Error{FileWrite::Failure::Create, m_path, QStringLiteral("一時ファイルを作れません。")};
     return FileWrite::save(m_path, copy.bytes);
 }

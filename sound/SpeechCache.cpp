@@ -1,5 +1,6 @@
 #include "sound/SpeechCache.h"
 
+#include "base/PrivateFolder.h"
 #include "base/ProgramInfo.h"
 
 #include <QCoreApplication>
@@ -17,12 +18,15 @@ const QString LockSuffix = QStringLiteral(".lock");
 
 QString SpeechCache::defaultRoot()
 {
-    return ProgramInfo::cacheDir() + QStringLiteral("/speech");
+    const QString cache = ProgramInfo::cacheDir();
+    return cache.isEmpty() ? QString() : cache + QStringLiteral("/speech");
 }
 
 SpeechCache::SpeechCache(const QString& root, qint64 limitBytes) : m_limitBytes(limitBytes)
 {
-    if (!QDir().mkpath(root))
+    // Owner-only: a root that another user owns or a link in its place is refused, so
+    // that nobody else can plant or swap a run folder.
+    if (root.isEmpty() || !PrivateFolder::ensure(root))
         return;
     removeStale(root);
     // The lock comes first, so that a cleaner never sees the folder without its lock.
@@ -30,7 +34,7 @@ SpeechCache::SpeechCache(const QString& root, qint64 limitBytes) : m_limitBytes(
                          + QString::number(QRandomGenerator::global()->generate(), 16);
     const QString folder = QDir(root).filePath(name);
     auto lock = std::make_unique<FileLock>(folder + LockSuffix);
-    if (lock->tryLock() != FileLock::Result::Taken || !QDir().mkdir(folder))
+    if (lock->tryLock() != FileLock::Result::Taken || !PrivateFolder::ensure(folder))
         return;
     m_lock = std::move(lock);
     m_folder = folder;
@@ -39,7 +43,7 @@ SpeechCache::SpeechCache(const QString& root, qint64 limitBytes) : m_limitBytes(
 SpeechCache::~SpeechCache()
 {
     if (!m_folder.isEmpty())
-        QDir(m_folder).removeRecursively();
+        PrivateFolder::removeTree(m_folder);
 }
 
 QString SpeechCache::use(const QString& key)
@@ -90,12 +94,13 @@ void SpeechCache::shrinkTo(qint64 limitBytes, const QString& keep)
 void SpeechCache::removeStale(const QString& root)
 {
     const QDir dir(root);
-    const QStringList runs = dir.entryList({RunPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot);
+    // Links named like a run are removed as links, never followed.
+    const QStringList runs = dir.entryList({RunPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot | QDir::System);
     for (const QString& run : runs) {
         FileLock lock(dir.filePath(run) + LockSuffix);
         // A lock that can be taken has no living owner (or there was none).
         if (lock.tryLock() != FileLock::Result::Taken)
             continue;
-        QDir(dir.filePath(run)).removeRecursively();
+        PrivateFolder::removeTree(dir.filePath(run));
     }
 }

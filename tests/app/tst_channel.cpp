@@ -25,6 +25,7 @@
 #include <memory>
 #include <thread>
 
+#include <pwd.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -116,6 +117,9 @@ private slots:
     void staleSocketIsReplaced();
     void oneInstance();
     void staleLockIsTakenOver();
+    void oneChannelPerSettingsFile_data();
+    void oneChannelPerSettingsFile();
+    void runtimeFolderOfAnotherUserIsNotUsed();
     void floodLeavesTheProgramResponsive();
     void fifthClientWaitsForAFreeSlot();
     void clientGoneBeforeTheReply_data();
@@ -288,6 +292,76 @@ void tst_channel::staleLockIsTakenOver()
     QVERIFY(QFileInfo::exists(SingleInstance::lockPath()));
     SingleInstance next;
     QVERIFY(next.claim());
+}
+
+void tst_channel::oneChannelPerSettingsFile_data()
+{
+    QTest::addColumn<QString>("spelling");
+    QTest::addColumn<bool>("same");
+    QTest::newRow("as written") << "settings/ruvano.in4" << true;
+    QTest::newRow("double slash") << "settings//ruvano.in4" << true;
+    QTest::newRow("dot") << "settings/./ruvano.in4" << true;
+    QTest::newRow("up and down") << "settings/../settings/ruvano.in4" << true;
+    QTest::newRow("linked folder") << "linked/ruvano.in4" << true;
+    QTest::newRow("another file") << "settings/other.in4" << false;
+    QTest::newRow("another folder") << "elsewhere/ruvano.in4" << false;
+}
+
+// Every spelling of one settings file names one socket (and so one lock): a second
+// program on the same file cannot start beside the first.
+void tst_channel::oneChannelPerSettingsFile()
+{
+    QFETCH(QString, spelling);
+    QFETCH(bool, same);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("settings")));
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("elsewhere")));
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("settings")), dir.filePath(QStringLiteral("linked"))));
+    const QString written = SingleInstance::socketPathFor(dir.filePath(QStringLiteral("settings/ruvano.in4")));
+    QVERIFY(!written.isEmpty());
+    QCOMPARE(SingleInstance::socketPathFor(dir.path() + QLatin1Char('/') + spelling) == written, same);
+}
+
+// With no XDG_RUNTIME_DIR, a runtime folder that another user made first (the
+// platform's /tmp/runtime-<user>) is never used: the lock and the socket go to a folder
+// of the user's own, owner-only, and still keep a second program out.
+void tst_channel::runtimeFolderOfAnotherUserIsNotUsed()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to make a folder that another user owns");
+    QTemporaryDir temp;
+    QTemporaryDir cache;
+    const passwd* user = ::getpwuid(::geteuid());
+    QVERIFY(user);
+    const QString planted = temp.filePath(QStringLiteral("runtime-") + QString::fromLocal8Bit(user->pw_name));
+    QVERIFY(QDir().mkdir(planted));
+    // A user id of no one on this system, given to the folder as that user's.
+    QVERIFY(::chown(QFile::encodeName(planted).constData(), 4242, 4242) == 0);
+    const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray tempBefore = qgetenv("TMPDIR");
+    const QByteArray cacheBefore = qgetenv("XDG_CACHE_HOME");
+    qunsetenv("XDG_RUNTIME_DIR");
+    qputenv("TMPDIR", temp.path().toUtf8());
+    qputenv("XDG_CACHE_HOME", cache.path().toUtf8());
+    const QString runtime = ProgramInfo::runtimeDir();
+    const QString lock = SingleInstance::lockPath();
+    bool firstClaims = false;
+    bool secondClaims = true;
+    {
+        SingleInstance first;
+        firstClaims = first.claim();
+        SingleInstance second;
+        secondClaims = second.claim();
+    }
+    qputenv("XDG_RUNTIME_DIR", runtimeBefore);
+    qputenv("TMPDIR", tempBefore);
+    qputenv("XDG_CACHE_HOME", cacheBefore);
+    QCOMPARE(runtime, cache.filePath(QStringLiteral("ruvano/run")));
+    QVERIFY(lock.startsWith(runtime + QLatin1Char('/')));
+    QVERIFY(firstClaims);
+    QVERIFY(!secondClaims);
+    QCOMPARE(QFileInfo(runtime).permissions() & 0x0077, QFileDevice::Permissions());
+    QCOMPARE(QDir(planted).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
 }
 
 void tst_channel::floodLeavesTheProgramResponsive()

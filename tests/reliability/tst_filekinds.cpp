@@ -19,6 +19,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
@@ -29,6 +30,7 @@
 #include <condition_variable>
 #include <fcntl.h>
 #include <functional>
+#include <future>
 #include <map>
 #include <mutex>
 #include <sys/stat.h>
@@ -256,7 +258,7 @@ private slots:
             {}};
         m_uses[QStringLiteral("ticket plug-in")] = {
             bytesOf(Samples + QStringLiteral("/plugins/") + QDir(Samples + QStringLiteral("/plugins")).entryList({QStringLiteral("*.4SP")}).value(0)),
-            [](const QString& path) { return TicketPlugin::load(path).has_value(); },
+            [](const QString& path) { return LVP4Res::TicketPlugin::load(path).has_value(); },
             {}};
         m_uses[QStringLiteral("sound file")] = {
             bytesOf(Samples + QStringLiteral("/beep.wav")),
@@ -336,6 +338,31 @@ private slots:
         } else {
             QCOMPARE(stateOf(path), before);
         }
+    }
+
+    void sideFileBesideALockFolder_data()
+    {
+        QTest::addColumn<QString>("use");
+        QTest::newRow("view side file") << "view side file";
+        QTest::newRow("voice side file") << "voice side file";
+    }
+
+    // A folder named like a lock beside a side file (which a lock file would wait on for
+    // good) changes nothing: the file is written at once and read back.
+    void sideFileBesideALockFolder()
+    {
+        QFETCH(QString, use);
+        const FileUse& file = m_uses.at(use);
+        const QString path = m_dir.filePath(QStringLiteral("locked-%1.ini").arg(QTest::currentDataTag()));
+        QVERIFY(QDir().mkdir(path + QStringLiteral(".lock")));
+        // On a thread of its own, so that a write stuck for good fails the test instead of
+        // holding it (the thread is left to end with the process).
+        auto written = std::make_shared<std::promise<bool>>();
+        std::future<bool> done = written->get_future();
+        std::thread([written, write = file.write, path] { written->set_value(write(path)); }).detach();
+        QVERIFY2(done.wait_for(std::chrono::seconds(10)) == std::future_status::ready, "the write waits on the lock folder");
+        QVERIFY(done.get());
+        QVERIFY(QFileInfo(path).isFile());
     }
 };
 

@@ -13,6 +13,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <unistd.h>
+
 namespace {
 
 QString writeFile(const QString& folder, const QString& name, int bytes)
@@ -41,6 +43,10 @@ private slots:
     void keepsWithinItsLimit();
     void folderGoesWithTheRun();
     void staleFoldersAreRemoved();
+    void linksAreNeverFollowed_data();
+    void linksAreNeverFollowed();
+    void anotherUsersCacheIsRefused_data();
+    void anotherUsersCacheIsRefused();
     void engineSynthesisesIntoItsCache();
 };
 
@@ -130,6 +136,84 @@ void tst_speechcache::staleFoldersAreRemoved()
     QVERIFY(dir.exists(QStringLiteral("other"))); // not a run folder: not ours to remove
     QVERIFY(QFileInfo(live.folder()).isDir());
     QVERIFY(QFileInfo(next.folder()).isDir());
+}
+
+enum class Planted { StaleRunLink, RunSwappedForLink };
+Q_DECLARE_METATYPE(Planted)
+
+void tst_speechcache::linksAreNeverFollowed_data()
+{
+    QTest::addColumn<Planted>("planted");
+    QTest::newRow("link named like a stale run") << Planted::StaleRunLink;
+    QTest::newRow("run folder swapped for a link") << Planted::RunSwappedForLink;
+}
+
+// Another folder of the user's, linked from the cache where a run folder is looked for,
+// keeps its files: the link goes, what it points to stays.
+void tst_speechcache::linksAreNeverFollowed()
+{
+    QFETCH(Planted, planted);
+    QTemporaryDir root;
+    QTemporaryDir precious;
+    const QString kept = writeFile(precious.path(), QStringLiteral("precious.txt"), 10);
+    const QDir dir(root.path());
+    if (planted == Planted::StaleRunLink) {
+        QVERIFY(QFile::link(precious.path(), dir.filePath(QStringLiteral("run-1-dead"))));
+        writeDeadLock(dir.filePath(QStringLiteral("run-1-dead.lock")));
+        SpeechCache cache(root.path());
+        QVERIFY(cache.isValid());
+        QVERIFY(!QFileInfo(dir.filePath(QStringLiteral("run-1-dead"))).isSymLink());
+    } else {
+        SpeechCache cache(root.path());
+        QVERIFY(cache.isValid());
+        QVERIFY(QDir().rename(cache.folder(), cache.folder() + QStringLiteral(".moved")));
+        QVERIFY(QFile::link(precious.path(), cache.folder()));
+    }
+    QVERIFY(QFileInfo::exists(kept));
+    QCOMPARE(QDir(precious.path()).entryList(QDir::Files), QStringList{QStringLiteral("precious.txt")});
+}
+
+void tst_speechcache::anotherUsersCacheIsRefused_data()
+{
+    QTest::addColumn<bool>("othersOwnIt");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("own cache") << false << true;
+    QTest::newRow("cache another user made") << true << false;
+}
+
+// A cache in a shared folder: the user's own is made owner-only; one that another user
+// made first (who could plant or swap run folders in it) is not used at all.
+void tst_speechcache::anotherUsersCacheIsRefused()
+{
+    QFETCH(bool, othersOwnIt);
+    QFETCH(bool, valid);
+    QTemporaryDir shared;
+    QVERIFY(QFile::setPermissions(shared.path(), QFileDevice::Permissions(0x7777)));
+    const QString cache = shared.filePath(QStringLiteral("ruvano"));
+    const QString root = cache + QStringLiteral("/speech");
+    QVERIFY(QDir().mkpath(root));
+    QVERIFY(QFile::setPermissions(root, QFileDevice::Permissions(0x7755)));
+    if (othersOwnIt) {
+        if (::geteuid() != 0)
+            QSKIP("needs root to make a folder that another user owns");
+        // A user id of no one on this system, given to the folders as that user's.
+        QVERIFY(::chown(QFile::encodeName(cache).constData(), 4242, 4242) == 0);
+        QVERIFY(::chown(QFile::encodeName(root).constData(), 4242, 4242) == 0);
+    }
+    const QByteArray before = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", shared.path().toUtf8());
+    {
+        SpeechCache speech;
+        QCOMPARE(speech.isValid(), valid);
+        if (valid) {
+            QCOMPARE(QFileInfo(cache).permissions() & 0x0077, QFileDevice::Permissions());
+            QCOMPARE(QFileInfo(root).permissions() & 0x0077, QFileDevice::Permissions());
+            QCOMPARE(QFileInfo(speech.folder()).permissions() & 0x0077, QFileDevice::Permissions());
+        } else {
+            QCOMPARE(QDir(root).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        }
+    }
+    qputenv("XDG_CACHE_HOME", before);
 }
 
 void tst_speechcache::engineSynthesisesIntoItsCache()
