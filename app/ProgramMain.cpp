@@ -6,8 +6,10 @@
 #include "app/RemoteChannel.h"
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
+#include "app/TerminationSignals.h"
 #include "base/widgets/Fonts.h"
 #include "base/ProgramInfo.h"
+#include "route/frmCtl.h"
 #include "sound/ChunkLoader.h"
 
 #include <QApplication>
@@ -38,6 +40,8 @@ int run(int argc, char** argv)
     // A file-size limit makes the write that crosses it fail instead of killing the
     // program, so the save reports its error like any other failed write.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Before anything can open the audio device, which would take these signals.
+    qputenv("SDL_NO_SIGNAL_HANDLERS", "1");
     const CommandLine::Result commandLine = commandLineOf(argc, argv);
     if (!commandLine.run) {
         std::fputs(commandLine.message.toLocal8Bit().constData(), commandLine.exitCode == 0 ? stdout : stderr);
@@ -70,6 +74,7 @@ int run(int argc, char** argv)
     if (!channel.open(SingleInstance::socketPath()))
         QTextStream(stderr) << ProgramInfo::programName() << ": " << QStringLiteral("コマンドの受け口を開けません: ")
                             << channel.server().errorString() << Qt::endl;
+    TerminationSignals termination([&program] { program.console().exitWithoutQuestion(); });
     const int code = app.exec();
     // Sound decodings cancelled by the exit wind down while the application still exists.
     ChunkLoader::waitForWorkers(-1);

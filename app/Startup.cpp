@@ -6,7 +6,7 @@
 #include "base/Clock.h"
 #include "base/widgets/WindowPlace.h"
 #include "options/frmOption.h"
-#include "settings/SettingsLeftovers.h"
+#include "base/SaveLeftovers.h"
 #include "options/mdlIniIo.h"
 #include "panel/Form1.h"
 #include "panel/mdlModel.h"
@@ -42,7 +42,7 @@ Startup::Startup(const QString& settingsFile, const CommandLine& commandLine, co
     m_board->applyRoundedOutline();
     m_board->repaint();
     // Housekeeping of the start: what a killed save left beside the settings file.
-    SettingsLeftovers::removeStale(settingsFile);
+    SaveLeftovers::removeStale(settingsFile);
     mdlIniIo::LoadIni(*m_options, settingsFile);
     m_view = std::make_unique<BoardView>(*m_board, *m_options, *m_console, viewFile);
     m_boardMenu = std::make_unique<BoardMenu>(*m_view, *m_board);

@@ -150,7 +150,8 @@ Arguments parseArguments(const QStringList& args)
                 return usageError(QStringLiteral("%1 の後に値がありません。").arg(arg));
             value = args[i];
         }
-        if (value == QLatin1String("="))
+        // An empty name ("-o ''") names no file: it never falls back to the default output.
+        if (value.isEmpty() || value == QLatin1String("="))
             return usageError(QStringLiteral("%1 の後に値がありません。").arg(arg));
         if (gtfsOption) {
             if (const QString error = setGtfsOption(arguments.gtfs, arg, value); !error.isEmpty())

@@ -14,12 +14,11 @@ namespace DataTool {
 
 namespace {
 
-// A list of announcements has three fields a line; a fare table has up to 152 and
-// starts with its header.
-bool looksLikeFareTable(const QByteArray& bytes)
+// A fare table in spreadsheet form starts with its header.
+bool startsWithFareHeader(const QByteArray& bytes)
 {
     const QString firstLine = TextEncoding::decode(bytes.left(bytes.indexOf('\n')), TextEncoding::detect(bytes));
-    return firstLine.count(QLatin1Char(',')) > 2 || firstLine.startsWith(QStringLiteral("停留所名"));
+    return firstLine.startsWith(QStringLiteral("停留所名"));
 }
 
 // Prints the problems and the summary line; the exit status.
@@ -84,9 +83,12 @@ FileKind kindOf(const QString& path, const QByteArray& bytes)
         return FileKind::Stops;
     if (tapeName.match(name).hasMatch())
         return FileKind::TapeList;
-    if (!name.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive) && FareFile::read(bytes).ok())
-        return FileKind::FareFile;
-    return looksLikeFareTable(bytes) ? FileKind::FareCsv : FileKind::TapeList;
+    // Any other CSV file is what from-csv takes, and is checked as it would read it
+    // (a missing header, short rows and too many rows are problems), whatever its lines
+    // look like.
+    if (name.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive) || startsWithFareHeader(bytes))
+        return FileKind::FareCsv;
+    return FareFile::read(bytes).ok() ? FileKind::FareFile : FileKind::TapeList;
 }
 
 int check(const Arguments& arguments)

@@ -8,8 +8,10 @@ namespace DataTool {
 
 enum class FileKind { FareFile, FareCsv, TapeList, Stops };
 
-// By the name (.hy3, .stops, NNtp.csv), else by the content: a .hy3 that reads, a CSV whose
-// first line has more than three fields, else an announcement list.
+// By the name and the header, as the converters take them: .hy3 is a fare file, .stops
+// the per-row side file, NNtp.csv an announcement list, any other .csv (or a file
+// starting with the fare table's header) a fare table; else a .hy3 when it reads as
+// one, else an announcement list.
 FileKind kindOf(const QString& path, const QByteArray& bytes);
 
 int check(const Arguments& arguments);

@@ -1,6 +1,7 @@
 #include "datatool/Report.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cstdio>
 
 namespace DataTool {
@@ -46,8 +47,15 @@ QString problemLine(const QString& file, const DataProblem& problem, Place place
 
 void printProblems(const QString& file, const std::vector<DataProblem>& problems, Place place, Severity severity)
 {
-    for (const DataProblem& problem : problems)
-        printLine(stderr, problemLine(file, problem, place, severity));
+    const std::size_t shown = std::min(problems.size(), MaxProblemsShown);
+    for (std::size_t i = 0; i < shown; ++i)
+        printLine(stderr, problemLine(file, problems[i], place, severity));
+    if (problems.size() > shown)
+        printLine(stderr, QStringLiteral("%1: ほかに%2件あります(全部で%3件、最初の%4件だけを示しました)。")
+                              .arg(file)
+                              .arg(problems.size() - shown)
+                              .arg(problems.size())
+                              .arg(shown));
 }
 
 void printError(const QString& file, const QString& text)

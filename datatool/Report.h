@@ -4,6 +4,7 @@
 #include "base/DataProblem.h"
 
 #include <QString>
+#include <cstddef>
 #include <vector>
 
 namespace DataTool {
@@ -18,6 +19,9 @@ enum class Severity { Error, Warning };
 // One problem as a line: "12.csv:3:5: ..." or "12.hy3: 区間3 (バイト位置 614): ...".
 QString problemLine(const QString& file, const DataProblem& problem, Place place,
                     Severity severity = Severity::Error);
+
+// At most this many problems of one file are printed, then how many more there are.
+inline constexpr std::size_t MaxProblemsShown = 100;
 
 void printProblems(const QString& file, const std::vector<DataProblem>& problems, Place place,
                    Severity severity = Severity::Error);

@@ -9,9 +9,12 @@
 
 #include <QCoreApplication>
 #include <QStringList>
+#include <csignal>
 
 int main(int argc, char** argv)
 {
+    // Over a file-size limit a write fails with its reason instead of killing the tool.
+    std::signal(SIGXFSZ, SIG_IGN);
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ruvano-data"));
     QCoreApplication::setApplicationVersion(QStringLiteral(RUVANO_VERSION_TEXT));

@@ -2,6 +2,7 @@
 
 #include "base/widgets/MessageBox.h"
 #include "base/ProgramInfo.h"
+#include "base/SaveLeftovers.h"
 #include "editor/AutoFillDialog.h"
 #include "editor/BoardPreview.h"
 #include "editor/DistanceFile.h"
@@ -232,13 +233,16 @@ void EditorWindow::newRoute()
 
 bool EditorWindow::openRoute(const QString& farePath, const QString& tapePath)
 {
+    // What a save killed before it could put its new file in place left beside the files.
+    const QString tape = tapePath.isEmpty() ? defaultTapePath(farePath) : tapePath;
+    for (const QString& path : {farePath, DistanceFile::pathFor(farePath), tape})
+        SaveLeftovers::removeStale(path);
     const FareFile::ReadResult read = FareFile::readFile(farePath);
     // A file that counts no stops opens as an empty table to be filled in.
     if (!read.ok() && read.failure != FareFile::ReadResult::Failure::Empty) {
         MessageBox::show(this, readFailureText(farePath, read), MessageBox::Buttons::Ok, MessageBox::Icon::Error);
         return false;
     }
-    const QString tape = tapePath.isEmpty() ? defaultTapePath(farePath) : tapePath;
     TapeEntries entries;
     bool tapeComplete = true;
     if (QFileInfo::exists(tape)) {
@@ -246,7 +250,12 @@ bool EditorWindow::openRoute(const QString& farePath, const QString& tapePath)
         // A list read only in part is shown but never written back, so that saving the
         // route cannot cut off the announcements that could not be read.
         tapeComplete = list.outcome == TapeFile::Outcome::Loaded;
-        if (!tapeComplete)
+        if (list.tooLarge)
+            MessageBox::show(this, QStringLiteral("放送データ %1 は大きすぎるので読みません（%2バイトまで）。\n"
+                                                  "この放送データは編集も保存もしません。")
+                                       .arg(QDir::toNativeSeparators(tape)).arg(TapeFile::MaxFileBytes),
+                             MessageBox::Buttons::Ok, MessageBox::Icon::Warning);
+        else if (!tapeComplete)
             MessageBox::show(this, QStringLiteral("放送データ %1 を最後まで読めませんでした。\n"
                                                   "%2行目で止まりました。この放送データは編集も保存もしません。")
                                        .arg(QDir::toNativeSeparators(tape)).arg(list.position),
@@ -284,15 +293,27 @@ bool EditorWindow::saveAs(const QString& farePath)
         return false;
     }
     // The announcement list goes with the fare file; a new name takes the new route's list.
-    const QString tapePath = (farePath == m_farePath && !m_tapePath.isEmpty()) ? m_tapePath : defaultTapePath(farePath);
+    const bool newName = farePath != m_farePath;
+    const QString tapePath = (!newName && !m_tapePath.isEmpty()) ? m_tapePath : defaultTapePath(farePath);
+    const QString distancePath = DistanceFile::pathFor(farePath);
+    DistanceFile::Distances distances;
+    for (const EditRow& r : m_fares->rows())
+        distances.push_back(r.km);
+    const bool anyDistance = std::any_of(distances.begin(), distances.end(), [](const auto& d) { return d.has_value(); });
+    // An empty list or no distances replace a file only where the user emptied them:
+    // never the files of another route that this one is saved over.
+    const bool writeTape = m_tapeBox->isEnabled()
+                           && (m_tape->rowCount() > 0 || (tapePath == m_tapePath && QFileInfo::exists(tapePath)));
+    const bool writeDistances = anyDistance || !newName;
+    if (newName && !replacingConfirmed({farePath, anyDistance ? distancePath : QString(),
+                                        writeTape ? tapePath : QString()}))
+        return false;
+    for (const QString& path : {farePath, distancePath, tapePath})
+        SaveLeftovers::removeStale(path);
     std::optional<QString> failure = FareFile::writeFile(farePath, m_fares->fareRows());
-    if (!failure) {
-        DistanceFile::Distances distances;
-        for (const EditRow& r : m_fares->rows())
-            distances.push_back(r.km);
-        failure = DistanceFile::write(DistanceFile::pathFor(farePath), distances);
-    }
-    if (!failure && m_tapeBox->isEnabled() && (m_tape->rowCount() > 0 || QFileInfo::exists(tapePath)))
+    if (!failure && writeDistances)
+        failure = DistanceFile::write(distancePath, distances);
+    if (!failure && writeTape)
         failure = TapeFile::writeFile(tapePath, m_tape->entries());
     if (failure) {
         MessageBox::show(this, QStringLiteral("保存できませんでした。\n") + *failure, MessageBox::Buttons::Ok,
@@ -309,6 +330,20 @@ bool EditorWindow::saveAs(const QString& farePath)
     return true;
 }
 
+bool EditorWindow::replacingConfirmed(const QStringList& paths)
+{
+    QStringList existing;
+    for (const QString& path : paths)
+        if (!path.isEmpty() && QFileInfo::exists(path))
+            existing << QDir::toNativeSeparators(path);
+    if (existing.isEmpty())
+        return true;
+    const MessageBox::Answer answer = MessageBox::show(
+        this, QStringLiteral("次のファイルはすでにあります。置き換えますか？\n") + existing.join(QLatin1Char('\n')),
+        MessageBox::Buttons::YesNo, MessageBox::Icon::Question, QStringLiteral("運賃データエディタ"));
+    return answer == MessageBox::Answer::Yes;
+}
+
 void EditorWindow::openWithDialog()
 {
     if (!settleUnsaved())
@@ -320,7 +355,9 @@ void EditorWindow::openWithDialog()
 
 bool EditorWindow::saveWithDialog()
 {
-    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("運賃データを保存"), m_farePath, FareFilter);
+    // Every file the save replaces is asked about at once, after the name is chosen.
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("運賃データを保存"), m_farePath, FareFilter,
+                                                nullptr, QFileDialog::DontConfirmOverwrite);
     if (path.isEmpty())
         return false;
     if (QFileInfo(path).suffix().isEmpty())
@@ -425,7 +462,27 @@ void EditorWindow::pasteCells()
         pasteIntoTape();
         return;
     }
-    QList<QStringList> cells = TabBlock::fromText(QApplication::clipboard()->text());
+    // A whole route of full rows is about 250 000 characters, and no cell holds more than
+    // a stop name: anything beyond is refused before it is taken apart.
+    constexpr qsizetype MaxPasteCharacters = 1024 * 1024;
+    const QString text = QApplication::clipboard()->text();
+    const auto tooLarge = [this] {
+        MessageBox::show(this, QStringLiteral("貼り付ける文字が多すぎます（一度に%1文字、一つの欄に%2文字まで）。")
+                                   .arg(MaxPasteCharacters)
+                                   .arg(FareFile::MaxNameBytes),
+                         MessageBox::Buttons::Ok, MessageBox::Icon::Warning);
+    };
+    if (text.size() > MaxPasteCharacters) {
+        tooLarge();
+        return;
+    }
+    QList<QStringList> cells = TabBlock::fromText(text);
+    for (const QStringList& row : cells)
+        for (const QString& cell : row)
+            if (cell.size() > FareFile::MaxNameBytes) {
+                tooLarge();
+                return;
+            }
     const QRect block = selectedBlock();
     if (cells.isEmpty())
         return;

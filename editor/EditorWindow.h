@@ -69,6 +69,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // Asks once about every one of paths that exists (empty ones are passed over); true
+    // when there is none or the user agrees to replace them.
+    bool replacingConfirmed(const QStringList& paths);
     void buildMenus();
     QWidget* buildTapePane();
     void newRoute();

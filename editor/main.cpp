@@ -7,6 +7,7 @@
 #include <QCommandLineParser>
 #include <QLibraryInfo>
 #include <QTranslator>
+#include <csignal>
 
 namespace {
 
@@ -47,6 +48,9 @@ void answerWithoutDisplay(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    // Over a file-size limit a save fails with its message, and the edits stay open,
+    // instead of the editor being killed.
+    std::signal(SIGXFSZ, SIG_IGN);
     answerWithoutDisplay(argc, argv);
     QApplication app(argc, argv);
     nameProgram();

@@ -395,6 +395,11 @@ void frmCtl::askToExit()
     });
 }
 
+void frmCtl::exitWithoutQuestion()
+{
+    m_commands.run([this] { Shutdown(); });
+}
+
 void frmCtl::Shutdown()
 {
     m_board.model().strip().SetChimei(QString());

@@ -49,6 +49,9 @@ public:
     void setSettingsFilePath(const QString& path);
     // The last step of the exit; ends the event loop by default.
     void setEndProgram(std::function<void()> end);
+    // Ends the program as the exit question's "はい" does, without the question (after
+    // the command that runs now, if any).
+    void exitWithoutQuestion();
 
     // The window's load step: board caption, rounded keys, announcement start-up.
     void Form_Load();

@@ -170,6 +170,29 @@ NumberRead readNumber(QStringView text, std::int16_t& value)
     return NumberRead::Ok;
 }
 
+// A name that a spreadsheet would take for a formula (= + - @ first) is written with an
+// apostrophe before it, which spreadsheets read as "this is text"; so is a name that
+// starts with an apostrophe before one of those, so that reading gives every name back.
+bool startsLikeFormula(QStringView text)
+{
+    return !text.isEmpty() && QStringView(u"=+-@").contains(text.front());
+}
+
+bool needsFormulaGuard(QStringView name)
+{
+    qsizetype apostrophes = 0;
+    while (apostrophes < name.size() && name[apostrophes] == u'\'')
+        ++apostrophes;
+    return startsLikeFormula(name.mid(apostrophes));
+}
+
+QString withoutFormulaGuard(QStringView field)
+{
+    if (field.startsWith(u'\'') && needsFormulaGuard(field.mid(1)))
+        return field.mid(1).toString();
+    return field.toString();
+}
+
 class RowReader {
 public:
     explicit RowReader(Parsed& parsed) : m_parsed(parsed) {}
@@ -179,7 +202,7 @@ public:
         FareRow& row = m_parsed.rows.emplace_back();
         const int stop = int(m_parsed.rows.size());
         const std::vector<Field>& fields = record.fields;
-        row.StopName = fields[0].text.toString();
+        row.StopName = withoutFormulaGuard(fields[0].text);
         for (std::size_t i = 1; i < fields.size(); ++i) {
             const int field = int(i + 1);
             if (field > FieldCount) {
@@ -322,7 +345,7 @@ QByteArray write(const std::vector<FareRow>& rows, bool cp932)
         header += QStringLiteral(",列") + QString::number(k);
     bytes += encoded(header, cp932) + "\r\n";
     for (const FareRow& row : rows) {
-        bytes += encoded(quoted(row.StopName), cp932);
+        bytes += encoded(quoted(needsFormulaGuard(row.StopName) ? QLatin1Char('\'') + row.StopName : row.StopName), cp932);
         appendNumber(bytes, row.TicketNumber);
         for (int k = 1; k <= FareFile::ColumnCount; ++k)
             appendNumber(bytes, row.Columns[std::size_t(k)]);

@@ -3,7 +3,9 @@
 // stop name, the ticket number and columns 1..150. Trailing cells may be left out and
 // read as 0. Read as UTF-8 (with or without a byte-order mark) or code page 932, as
 // detected; written as UTF-8 with a byte-order mark, so that spreadsheet programs open
-// it right, or as code page 932 on request. Lines end in CR LF.
+// it right, or as code page 932 on request. Lines end in CR LF. A stop name that begins
+// with =, +, - or @ (which a spreadsheet would run as a formula) is written with a
+// leading apostrophe, which reading takes off again.
 #include "routedata/FareFile.h"
 
 #include <QByteArray>

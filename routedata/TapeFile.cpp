@@ -170,14 +170,13 @@ bool parseLine(const QString& line, TapeEntry& entry)
 
 Result read(const QString& path)
 {
-    QFile file(path);
-    if (!RegularFile::openForReading(file))
-        return Result{};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Result{};
-    file.close();
-    return read(bytes);
+    const RegularFile::Contents contents = RegularFile::readAll(path, MaxFileBytes);
+    if (!contents.ok()) {
+        Result result;
+        result.tooLarge = contents.failure == RegularFile::Contents::Failure::TooLarge;
+        return result;
+    }
+    return read(contents.bytes);
 }
 
 Result read(QByteArrayView bytes)

@@ -26,7 +26,12 @@ struct Result {
     std::int32_t position = 0;                   // the entry being read when reading ended
     Encoding encoding = Encoding::Cp932;         // what the bytes were read as
     bool byteOrderMark = false;                  // UTF-8 that starts with its byte-order mark
+    bool tooLarge = false;                       // NotOpened because the file is over MaxFileBytes
 };
+
+// A list larger than this is not read (NotOpened, tooLarge): 301 stops of long
+// announcements are well under 200 KiB.
+inline constexpr qint64 MaxFileBytes = 4 * 1024 * 1024;
 
 // folder + route + "tp.csv", or "Tp.csv" when only that one exists.
 QString pathFor(const QString& folder, const QString& route);

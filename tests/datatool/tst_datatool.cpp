@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -18,9 +19,17 @@ struct Run {
     QString err;
 };
 
-Run runTool(const QStringList& args, const QString& folder)
+// fileSizeLimit > 0 starts the tool with that limit on the size of the files it writes.
+Run runTool(const QStringList& args, const QString& folder, rlim_t fileSizeLimit = 0)
 {
     QProcess process;
+    if (fileSizeLimit > 0)
+        process.setChildProcessModifier([fileSizeLimit] {
+            rlimit limit{};
+            ::getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = fileSizeLimit;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+        });
     process.setWorkingDirectory(folder);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
@@ -28,7 +37,7 @@ Run runTool(const QStringList& args, const QString& folder)
     process.start(QStringLiteral(RUVANO_DATA_TOOL), args);
     if (!process.waitForFinished(30000))
         return {};
-    return Run{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+    return Run{process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1000 - process.exitCode(),
                QString::fromUtf8(process.readAllStandardOutput()), QString::fromUtf8(process.readAllStandardError())};
 }
 
@@ -185,6 +194,8 @@ private slots:
                                            << "4.hy3.stops:3:3: 発車時刻「7:99」は読めません";
         QTest::newRow("a FIFO") << "fifo.hy3" << 1 << "" << "通常のファイルではありません";
         QTest::newRow("missing") << "none.csv" << 1 << "" << "ファイルがありません";
+        QTest::newRow("fare CSV without a header") << "30.csv" << 1 << "運賃表CSV" << "30.csv:2:3:";
+        QTest::newRow("fare CSV of 302 stops") << "302.csv" << 1 << "運賃表CSV" << "302.csv:";
     }
     void checkReports()
     {
@@ -210,6 +221,13 @@ private slots:
             put(inDir(file), "row,arrival,departure,latitude,longitude,km\n1,,7:00,35,139,0\n2,7:05,,,,1.2\n");
         } else if (file == QLatin1String("4.hy3.stops")) {
             put(inDir(file), "row,arrival,departure,latitude,longitude,km\n1,,7:10,,,\n2,,7:99,,,\n3,7:05,,,,\n");
+        } else if (file == QLatin1String("30.csv")) {
+            put(inDir(file), "駅前,1,170\n本町,2,1７0\n");
+        } else if (file == QLatin1String("302.csv")) {
+            QByteArray csv = "停留所名,整理券番号,列1\n";
+            for (int r = 1; r <= 302; ++r)
+                csv += "停留所" + QByteArray::number(r) + "," + QByteArray::number(r) + ",100\n";
+            put(inDir(file), csv);
         } else if (file == QLatin1String("fifo.hy3")) {
             QCOMPARE(::mkfifo(QFile::encodeName(inDir(file)).constData(), 0600), 0);
         }
@@ -301,6 +319,52 @@ private slots:
         QCOMPARE(QDir(m_dir.path()).entryList(QDir::Files).size(), 2);
     }
 
+    void outputFailuresAreNamed_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("file-size limit") << "limit" << "File too large";
+        QTest::newRow("read-only output") << "read-only" << "読み取り専用";
+        QTest::newRow("output is a folder") << "folder" << "通常のファイルではありません";
+    }
+    // A write that cannot be done ends the tool with its reason (never a signal, never
+    // "Unknown error") and leaves the old output as it was.
+    void outputFailuresAreNamed()
+    {
+        QFETCH(QString, failure);
+        QFETCH(QString, says);
+        copied(sample("12.hy3"), "12.hy3");
+        const QString output = inDir("12.csv");
+        if (failure == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(output));
+        } else {
+            put(output, "old");
+            if (failure == QLatin1String("read-only"))
+                QVERIFY(QFile::setPermissions(output, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        }
+        const Run run = runTool({"to-csv", "12.hy3"}, m_dir.path(), failure == QLatin1String("limit") ? 4096 : 0);
+        QVERIFY2(run.status == 1, qPrintable(QString::number(run.status) + run.err));
+        QVERIFY2(run.err.contains(says) && !run.err.contains("Unknown error"), qPrintable(run.err));
+        if (failure != QLatin1String("folder"))
+            QCOMPARE(bytesOf(output), QByteArray("old"));
+        QFile::setPermissions(output, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QDir().rmdir(output);
+    }
+
+    // Thousands of bad cells print the first hundred and how many more there are.
+    void problemsPerFileAreCapped()
+    {
+        QByteArray csv = "停留所名,整理券番号,列1,列2\n";
+        for (int r = 1; r <= 150; ++r)
+            csv += "A,x,y,1\n";
+        put(inDir("bad.csv"), csv);
+        const Run run = tool({"check", "bad.csv"});
+        QCOMPARE(run.status, 1);
+        const QStringList lines = run.err.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 101);
+        QVERIFY2(lines.last().contains("ほかに200件") && lines.last().contains("300件"), qPrintable(lines.last()));
+    }
+
     void usage_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -315,6 +379,7 @@ private slots:
         QTest::newRow("encoding for from-csv") << QStringList{"from-csv", "a.csv", "--encoding=cp932"} << 2
                                                << "to-csv のオプション";
         QTest::newRow("no value") << QStringList{"to-csv", "a.hy3", "-o"} << 2 << "値がありません";
+        QTest::newRow("empty value") << QStringList{"to-csv", "a.hy3", "-o", ""} << 2 << "値がありません";
         QTest::newRow("two inputs") << QStringList{"check", "a", "b"} << 2 << "1つです";
         QTest::newRow("no input") << QStringList{"from-csv"} << 2 << "入力ファイルがありません";
     }

@@ -6,12 +6,14 @@ user gives it from outside, once without and once with a window manager (openbox
   that cannot be read), and at the exit the FIFO is left alone (code 75);
 - a close request on the board asks the exit question instead of hiding the board;
 - a file-size limit (ulimit -f) makes the save fail with its message (code 57) instead
-  of killing the program.
+  of killing the program;
+- SIGTERM, SIGINT and SIGHUP end it, the settings saved, with the audio device open.
 
 Arguments: the program, the companion library, the data folder to copy beside them."""
 import os
 import resource
 import shutil
+import signal
 import stat
 import subprocess
 import sys
@@ -102,6 +104,26 @@ def file_size_limit(root, program, library, data):
             proc.kill()
 
 
+def termination_signal(root, program, library, data, number):
+    """SIGTERM, SIGINT or SIGHUP with the audio device open ends the program as the exit
+    question's "はい" would, without the question, and the settings are saved."""
+    prog_dir = install(os.path.join(root, "signal-{}".format(number)), program, library, data)
+    settings = os.path.join(prog_dir, "ruvano.in4")
+    proc = subprocess.Popen([os.path.join(prog_dir, "ruvano")], cwd=prog_dir)
+    try:
+        window(CONSOLE)
+        window(BOARD)
+        proc.send_signal(number)
+        code = wait_end(proc, "after signal {}".format(number))
+        if code != 0:
+            fail("exit code {} after signal {}".format(code, number))
+        if not os.path.isfile(settings):
+            fail("the settings were not saved at signal {}".format(number))
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+
+
 def main():
     program, library, data = sys.argv[1:4]
     for manager in (None, "openbox"):
@@ -112,6 +134,8 @@ def main():
                 time.sleep(1.0)
             fifo_settings(root, program, library, data)
             file_size_limit(root, program, library, data)
+            for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
+                termination_signal(root, program, library, data, number)
         finally:
             if wm:
                 wm.terminate()

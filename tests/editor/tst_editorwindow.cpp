@@ -5,6 +5,7 @@
 #include "TestRegistry.h"
 
 #include "base/Cp932.h"
+#include "base/widgets/MessageBox.h"
 #include "editor/BoardPreview.h"
 #include "editor/EditorWindow.h"
 #include "editor/FareColumns.h"
@@ -20,6 +21,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QClipboard>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QMessageBox>
@@ -300,6 +303,80 @@ private slots:
         QVERIFY(!e.window.tape().data(e.window.tape().index(0, TapeModel::Text), TapeModel::ProblemRole).isNull());
         const QString text = boxTextOf([&] { QVERIFY(!e.window.save()); });
         QVERIFY2(text.contains(QStringLiteral("3文字目")), qPrintable(text));
+    }
+
+    void savingOverAnotherRoute_data()
+    {
+        QTest::addColumn<bool>("ownList");
+        QTest::addColumn<bool>("agree");
+        QTest::addColumn<bool>("listAskedAbout");
+        QTest::newRow("empty list, agreed") << false << true << false;
+        QTest::newRow("own list, agreed") << true << true << true;
+        QTest::newRow("own list, refused") << true << false << true;
+    }
+
+    // "名前を付けて保存" over another route asks once about every file it replaces, and
+    // an empty list never empties the other route's announcements.
+    void savingOverAnotherRoute()
+    {
+        QFETCH(bool, ownList);
+        QFETCH(bool, agree);
+        QFETCH(bool, listAskedAbout);
+        Route mine;
+        const QString otherFare = mine.dir.filePath(QStringLiteral("98.hy3"));
+        const QString otherTape = mine.dir.filePath(QStringLiteral("98tp.csv"));
+        QVERIFY(!FareFile::writeFile(otherFare, numberedRoute(5)));
+        QVERIFY(!TapeFile::writeFile(otherTape, std::vector<TapeEntry>(12, {QStringLiteral("次は"), 1, 0})));
+        const QByteArray fareBefore = bytesOf(otherFare);
+        const QByteArray tapeBefore = bytesOf(otherTape);
+
+        OpenEditor e(mine.fare);
+        if (!ownList)
+            e.window.tape().reset({});
+        QStringList questions;
+        MessageBox::setRecorder([&](const MessageBox::Shown& shown) {
+            questions << shown.text;
+            return agree ? MessageBox::Answer::Yes : MessageBox::Answer::No;
+        });
+        const bool saved = e.window.saveAs(otherFare);
+        MessageBox::setRecorder({});
+
+        QCOMPARE(saved, agree);
+        QCOMPARE(questions.size(), 1);
+        QVERIFY2(questions[0].contains(QStringLiteral("98.hy3")), qPrintable(questions[0]));
+        QCOMPARE(questions[0].contains(QStringLiteral("98tp.csv")), listAskedAbout);
+        QCOMPARE(bytesOf(otherFare) == fareBefore, !agree);
+        QCOMPARE(bytesOf(otherTape) == tapeBefore, !(agree && ownList));
+        QCOMPARE(bytesOf(otherTape).isEmpty(), false);
+    }
+
+    void staleSaveLeftoversRemoved_data()
+    {
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<int>("ageSeconds");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("fare file's, old") << ".hy3.Ab12Cd" << 600 << true;
+        QTest::newRow("list's, old") << "tp.csv.x9Y8z7" << 600 << true;
+        QTest::newRow("distances', old") << ".hy3.km.Qw3Er4" << 600 << true;
+        QTest::newRow("a save running now") << ".hy3.Ab12Cd" << 0 << false;
+        QTest::newRow("the user's backup") << ".hy3.backup" << 600 << false;
+    }
+
+    // A save killed before its rename leaves "12.hy3.XXXXXX": opening the route removes it.
+    void staleSaveLeftoversRemoved()
+    {
+        QFETCH(QString, suffix);
+        QFETCH(int, ageSeconds);
+        QFETCH(bool, removed);
+        Route route;
+        const QString leftover = route.dir.filePath(QStringLiteral("12") + suffix);
+        QFile file(leftover);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("half");
+        QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
+        file.close();
+        OpenEditor e(route.fare);
+        QCOMPARE(!QFileInfo::exists(leftover), removed);
     }
 
     void partlyReadListIsNeverWrittenBack()

@@ -5,7 +5,7 @@
 #include "OptionsFixture.h"
 
 #include "base/widgets/MessageBox.h"
-#include "settings/SettingsLeftovers.h"
+#include "base/SaveLeftovers.h"
 #include "options/mdlIniIo.h"
 
 #include <QDateTime>
@@ -175,7 +175,7 @@ private slots:
         QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-ageSeconds),
                                  QFileDevice::FileModificationTime));
         file.close();
-        QCOMPARE(SettingsLeftovers::removeStale(settings), removed ? 1 : 0);
+        QCOMPARE(SaveLeftovers::removeStale(settings), removed ? 1 : 0);
         QCOMPARE(QFileInfo::exists(leftover), !removed);
     }
 };

@@ -7,14 +7,14 @@
 
 #include "app/Startup.h"
 #include "app/ViewSettings.h"
-#include "base/MessageBox.h"
+#include "base/widgets/MessageBox.h"
 #include "companion/TicketPlugin.h"
 #include "editor/DistanceFile.h"
 #include "options/mdlIniIo.h"
 #include "panel/Backlight.h"
-#include "route/FareFile.h"
+#include "routedata/FareFile.h"
 #include "sound/MediaLimits.h"
-#include "sound/TapeFile.h"
+#include "routedata/TapeFile.h"
 #include "sound/VoiceSettings.h"
 
 #include <QBuffer>
@@ -77,15 +77,18 @@ private:
         std::unique_lock lock(m_mutex);
         if (m_wake.wait_for(lock, std::chrono::seconds(1), [this] { return m_done; }))
             return;
-        // Both ends, each without blocking: a reader stuck in open() gets a writer and
-        // then the end of the file, a writer stuck in open() gets a reader.
-        for (int flags : {O_WRONLY | O_NONBLOCK, O_RDONLY | O_NONBLOCK}) {
-            const int fd = ::open(m_path.constData(), flags);
-            if (fd >= 0) {
-                m_unblocked = true;
-                ::close(fd);
-            }
+        // Both ends, each without blocking. A writer end opens only while a reader has
+        // the FIFO open, which after a second means the call under test is stuck on it
+        // (it then gets the end of the file). The reader end releases a writer stuck in
+        // open(); a write that got through shows in the FIFO's place afterwards.
+        const int writer = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
+        if (writer >= 0) {
+            m_unblocked = true;
+            ::close(writer);
         }
+        const int reader = ::open(m_path.constData(), O_RDONLY | O_NONBLOCK);
+        if (reader >= 0)
+            ::close(reader);
     }
 
     QByteArray m_path;
@@ -317,11 +320,13 @@ private slots:
         const bool regular = kind == Kind::Mode0444 || kind == Kind::Mode0640;
 
         bool succeeded = false;
-        {
+        if (kind == Kind::Fifo || kind == Kind::LinkToFifo) {
             FifoWatchdog watchdog(kind == Kind::LinkToFifo ? path + ".fifo" : path);
             succeeded = writing ? file.write(path) : file.read(path);
             watchdog.stop();
-            QVERIFY2(!watchdog.hadToUnblock(), "the call did not return within a second");
+            QVERIFY2(!watchdog.hadToUnblock(), "the call was stuck on the FIFO");
+        } else {
+            succeeded = writing ? file.write(path) : file.read(path);
         }
 
         if (!writing) {

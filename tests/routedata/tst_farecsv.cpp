@@ -77,6 +77,33 @@ private slots:
         QCOMPARE(row.count(','), 151 + 1);
     }
 
+    void formulaLikeNamesAreGuarded_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("equals") << "=HYPERLINK(\"x\")" << "'=HYPERLINK(\"\"x\"\")";
+        QTest::newRow("plus") << "+81" << "'+81";
+        QTest::newRow("minus") << "-1丁目" << "'-1丁目";
+        QTest::newRow("at") << "@駅前" << "'@駅前";
+        QTest::newRow("apostrophe before a formula") << "'=1" << "''=1";
+        QTest::newRow("ordinary apostrophe") << "'s駅" << "'s駅";
+        QTest::newRow("sign inside") << "駅前=東" << "駅前=東";
+    }
+    // A name that a spreadsheet would run as a formula is written so that it reads as
+    // text there, and reading the file gives the name back exactly.
+    void formulaLikeNamesAreGuarded()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, written);
+        const QByteArray csv = FareCsv::write({rowOf(name, 1)});
+        const QString row = QString::fromUtf8(csv.sliced(header().size()));
+        QVERIFY2(row.startsWith(written.contains(u'"') ? QLatin1Char('"') + written + QLatin1Char('"') : written + QLatin1Char(',')),
+                 qPrintable(row.left(40)));
+        const FareCsv::Parsed parsed = FareCsv::parse(csv);
+        QVERIFY(parsed.ok());
+        QCOMPARE(parsed.rows.front().StopName, name);
+    }
+
     // A route to the spreadsheet form and back gives the file byte for byte.
     void samplesRoundTripByteForByte_data()
     {

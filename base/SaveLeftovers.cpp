@@ -1,4 +1,4 @@
-#include "settings/SettingsLeftovers.h"
+#include "base/SaveLeftovers.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -7,11 +7,11 @@
 #include <QRegularExpression>
 #include <algorithm>
 
-namespace SettingsLeftovers {
+namespace SaveLeftovers {
 
 namespace {
 
-// A save writes a few hundred bytes; a temporary file a minute old belongs to no save.
+// A save writes at most a few hundred kilobytes; a temporary file a minute old belongs to no save.
 constexpr qint64 kStaleAfterSeconds = 60;
 
 // The six random characters of a temporary name mix at least two of lower-case letters,
@@ -26,16 +26,16 @@ bool looksRandom(QStringView suffix)
 
 } // namespace
 
-int removeStale(const QString& settingsPath)
+int removeStale(const QString& path)
 {
-    if (settingsPath.isEmpty())
+    if (path.isEmpty())
         return 0;
-    const QFileInfo settings(settingsPath);
+    const QFileInfo file(path);
     const QRegularExpression pattern(QStringLiteral("^%1\\.[A-Za-z0-9]{6}$")
-                                         .arg(QRegularExpression::escape(settings.fileName())));
+                                         .arg(QRegularExpression::escape(file.fileName())));
     const QDateTime staleBefore = QDateTime::currentDateTimeUtc().addSecs(-kStaleAfterSeconds);
-    const QFileInfoList candidates = settings.dir().entryInfoList(
-        {settings.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    const QFileInfoList candidates = file.dir().entryInfoList(
+        {file.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     int removed = 0;
     for (const QFileInfo& candidate : candidates) {
         if (pattern.match(candidate.fileName()).hasMatch() && looksRandom(QStringView(candidate.fileName()).right(6))
@@ -46,4 +46,4 @@ int removeStale(const QString& settingsPath)
     return removed;
 }
 
-} // namespace SettingsLeftovers
+} // namespace SaveLeftovers
