@@ -373,6 +373,7 @@ private slots:
         QFile file(leftover);
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("half");
+        QVERIFY(file.flush()); // written before its time is set back
         QVERIFY(file.setFileTime(QDateTime::currentDateTimeUtc().addSecs(-ageSeconds), QFileDevice::FileModificationTime));
         file.close();
         OpenEditor e(route.fare);

@@ -125,6 +125,19 @@ QByteArray pictureBytes()
     return buffer.data();
 }
 
+// True when act() shows no message box (the settings file's reader and writer say so
+// when they refuse a file).
+bool withoutMessage(const std::function<void()>& act)
+{
+    bool shown = false;
+    MessageBox::setRecorder([&shown](const MessageBox::Shown&) {
+        shown = true;
+        return MessageBox::Answer::Ok;
+    });
+    act();
+    return !shown;
+}
+
 // ruvano-data run on input (reading) or writing its output to path.
 bool runDataTool(const QStringList& arguments)
 {
@@ -202,24 +215,8 @@ private slots:
 
         m_uses[QStringLiteral("settings file")] = {
             bytesOf(settingsSample),
-            [&options](const QString& path) {
-                bool refused = false;
-                MessageBox::setRecorder([&refused](const MessageBox::Shown&) {
-                    refused = true;
-                    return MessageBox::Answer::Ok;
-                });
-                mdlIniIo::LoadIni(options, path);
-                return !refused;
-            },
-            [&options](const QString& path) {
-                bool refused = false;
-                MessageBox::setRecorder([&refused](const MessageBox::Shown&) {
-                    refused = true;
-                    return MessageBox::Answer::Ok;
-                });
-                mdlIniIo::SaveIni(options, path);
-                return !refused;
-            }};
+            [&options](const QString& path) { return withoutMessage([&] { mdlIniIo::LoadIni(options, path); }); },
+            [&options](const QString& path) { return withoutMessage([&] { mdlIniIo::SaveIni(options, path); }); }};
         m_uses[QStringLiteral("fare file")] = {
             FareFile::encode(twoRows()).bytes,
             [](const QString& path) { return FareFile::readFile(path).ok(); },
