@@ -1,7 +1,5 @@
 #include "sound/SynthesisJob.h"
 
-#include "base/FileWrite.h"
-
 #include <QFile>
 #include <QFileInfo>
 #include <csignal>
@@ -68,10 +66,13 @@ void SynthesisJob::start()
 // The synthesiser reads one line, so line breaks inside the text become blanks.
 bool SynthesisJob::writeTextFile() const
 {
+    QFile file(m_request.textFile);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
     QString line = m_request.text;
     line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
     const QByteArray bytes = line.toUtf8() + '\n';
-    return !FileWrite::save(m_request.textFile, bytes);
+    return file.write(bytes) == bytes.size();
 }
 
 void SynthesisJob::onProcessFinished(int exitCode, QProcess::ExitStatus status)
