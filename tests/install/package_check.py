@@ -76,10 +76,11 @@ def main():
         errors = [line for line in lintian.stdout.splitlines() if line.startswith("E:")]
         if errors:
             fail("lintian errors:\n" + "\n".join(errors))
-        # Built hardened and installed stripped.
-        unhardened = [line for line in lintian.stdout.splitlines()
-                      if any(tag in line for tag in ("hardening-no-relro", "hardening-no-bindnow",
-                                                     "unstripped-binary-or-object"))]
+        # Built hardened and installed stripped; a sanitizer build leaves the hardening out.
+        sanitized = "RUVANO_SANITIZE:BOOL=ON" in open(os.path.join(build, "CMakeCache.txt")).read()
+        tags = ("unstripped-binary-or-object",) if sanitized else (
+            "hardening-no-relro", "hardening-no-bindnow", "unstripped-binary-or-object")
+        unhardened = [line for line in lintian.stdout.splitlines() if any(tag in line for tag in tags)]
         if unhardened:
             fail("binaries not hardened or not stripped:\n" + "\n".join(unhardened))
         depends = run("dpkg-deb", "-f", deb, "Depends").stdout
