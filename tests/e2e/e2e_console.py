@@ -65,7 +65,8 @@ def wait_for(what, condition, timeout=15.0):
 
 
 def window(name):
-    return wait_for("window " + name, lambda: xdotool("search", "--name", "^" + name + "$").split("\n")[0])
+    # A sanitizer build on a busy machine takes its time to open its windows.
+    return wait_for("window " + name, lambda: xdotool("search", "--name", "^" + name + "$").split("\n")[0], timeout=45.0)
 
 
 def geometry(wid):
