@@ -89,30 +89,41 @@ void frmCtl::Command1_Click(int i)
     m_commands.run([this, i] { runRouteSetting(i); });
 }
 
-void frmCtl::takeEntry(int i)
+RouteSetting::Entry frmCtl::takeEntry(int i) const
 {
+    RouteSetting::Entry entry;
     QString sectionText;
     if (i != 0) {
-        m_routeState.RouteNumber = Label2[0]->text();
+        entry.routeNumber = Label2[0]->text();
         sectionText = Label2[2]->text();
     } else {
-        m_routeState.RouteNumber = RouteSetting::JoinDigits(selections(List2));
+        entry.routeNumber = RouteSetting::JoinDigits(selections(List2));
         sectionText = RouteSetting::JoinDigits(selections(List3));
     }
-    m_routeState.SectionNumber = RouteSetting::SectionFromText(sectionText);
-    m_routeState.RouteFileStem = RouteState::FileStemOf(m_routeState.RouteNumber);
+    entry.section = RouteSetting::SectionFromText(sectionText);
+    entry.fileStem = RouteState::FileStemOf(entry.routeNumber);
+    return entry;
 }
 
+// The route, its section and its announcement list change only once its fare file has
+// been read: a refused file leaves the board, the route it shows and that route's list
+// as they were.
 void frmCtl::runRouteSetting(int i)
 {
     const QString fareFolder = RouteSetting::WithSeparator(m_settings.fareFolder());
     const QString tapeFolder = RouteSetting::WithSeparator(m_settings.announcementFolder());
     playOnS1(m_settings.routeSettingSound());
-    takeEntry(i);
+    const RouteSetting::Entry entry = takeEntry(i);
     try {
-        m_tape.LoadTape(tapeFolder, m_routeState.RouteFileStem);
-        if (!m_routeState.LoadFareFile(fareFolder, m_routeState.RouteFileStem, m_routeState.SectionNumber))
+        const RouteState::FareLoad load = m_routeState.LoadFareFile(fareFolder, entry.fileStem, entry.section);
+        if (!load) {
+            MessageBox::show(this, load.refusal);
             return;
+        }
+        m_routeState.RouteNumber = entry.routeNumber;
+        m_routeState.SectionNumber = entry.section;
+        m_routeState.RouteFileStem = entry.fileStem;
+        m_tape.LoadTape(tapeFolder, entry.fileStem);
         finishRouteSetting();
     } catch (const std::exception& failure) {
         MessageBox::show(this, failureText(failure));

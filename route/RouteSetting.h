@@ -10,6 +10,14 @@ class OptionSettings;
 
 class RouteSetting {
 public:
+    // What a reset button takes from its pane: the route as entered, the section read
+    // from its text, and the file stem of the route.
+    struct Entry {
+        QString routeNumber;
+        std::int16_t section = 1;
+        QString fileStem;
+    };
+
     static constexpr int RouteKey = 10;    // "系統"
     static constexpr int SectionKey = 11;  // "区間"
     static constexpr int MaxRouteDigits = 5;

@@ -1,6 +1,5 @@
 #include "route/RouteState.h"
 
-#include "base/widgets/MessageBox.h"
 #include "routedata/FareFile.h"
 
 #include <QFileInfo>
@@ -104,7 +103,8 @@ void RouteState::ClearFareTable()
     FareTable.fill(FareRow{});
 }
 
-bool RouteState::LoadFareFile(const QString& fareFolder, const QString& routeFileStem, std::int16_t section)
+RouteState::FareLoad RouteState::LoadFareFile(const QString& fareFolder, const QString& routeFileStem,
+                                              std::int16_t section)
 {
     const QString path = FarePath(fareFolder, routeFileStem);
     // The file is checked whole before a row changes; its records are then decoded
@@ -112,16 +112,14 @@ bool RouteState::LoadFareFile(const QString& fareFolder, const QString& routeFil
     const FareFile::FileBytes file = FareFile::readFileBytes(path);
     const FareFile::Checked checked = file.failure ? FareFile::Checked{} : FareFile::checkRecords(file.bytes);
     const FareFile::ReadResult& found = file.failure ? *file.failure : checked.result;
-    if (const auto refusal = refusalOf(found, checked.complete, path, section)) {
-        MessageBox::show(nullptr, *refusal);
-        return false;
-    }
+    if (const auto refusal = refusalOf(found, checked.complete, path, section))
+        return {*refusal};
     storeRows(FareTable, file.bytes, checked.complete);
     // The count and the position change together with the table, so stepping never
     // reaches rows that a refused file did not fill.
     RowCount = std::int16_t(checked.complete);
     CurrentRow = std::int16_t(section - 1);
-    return true;
+    return {};
 }
 
 QString RouteState::FarePath(const QString& fareFolder, const QString& routeFileStem)

@@ -19,10 +19,18 @@ public:
     QString RouteNumber;             // as entered, leading zeros kept
     QString RouteFileStem;           // decimal of RouteNumber's value, "0" when none
 
+    // A load's outcome: true when the rows were stored, else the message that refuses
+    // the file (the caller shows it).
+    struct FareLoad {
+        QString refusal;
+        explicit operator bool() const { return refusal.isEmpty(); }
+    };
+
     void ClearFareTable();
-    // Reads <folder>[/]<stem>.hy3. On failure it has shown its message and returns false;
-    // the table, count and position are then as they were.
-    bool LoadFareFile(const QString& fareFolder, const QString& routeFileStem, std::int16_t section);
+    // Reads <folder>[/]<stem>.hy3. On a refusal the table, count and position are as
+    // they were.
+    [[nodiscard]] FareLoad LoadFareFile(const QString& fareFolder, const QString& routeFileStem,
+                                        std::int16_t section);
 
     // <fareFolder>[/]<routeFileStem>.hy3, the file LoadFareFile reads.
     static QString FarePath(const QString& fareFolder, const QString& routeFileStem);

@@ -141,7 +141,7 @@ private:
     void Command1_Click(int i);
     void runRouteSetting(int i);
     void finishRouteSetting();
-    void takeEntry(int i);
+    RouteSetting::Entry takeEntry(int i) const;
 
     // Stepping and display clear.
     void Command2_Click(int i);

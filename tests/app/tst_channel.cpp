@@ -11,6 +11,7 @@
 #include "base/ProgramInfo.h"
 #include "route/ConsoleButton.h"
 #include "route/frmCtl.h"
+#include "sound/Tape.h"
 
 #include <QDir>
 #include <QFile>
@@ -121,6 +122,8 @@ private slots:
     void oneChannelPerSettingsFile();
     void runtimeFolderOfAnotherUserIsNotUsed();
     void floodLeavesTheProgramResponsive();
+    void refusedRouteKeepsTheShownRoute_data();
+    void refusedRouteKeepsTheShownRoute();
     void fifthClientWaitsForAFreeSlot();
     void clientGoneBeforeTheReply_data();
     void clientGoneBeforeTheReply();
@@ -130,6 +133,7 @@ private slots:
 
 private:
     QByteArray exchange(const QString& path, const QByteArray& bytes);
+    RemoteClient::Result sendAsTheCommandLine(const QString& path, const QString& command);
     std::unique_ptr<RemoteServer> echoServer(const QString& path);
 
     QTemporaryDir m_runtime;
@@ -148,6 +152,20 @@ QByteArray tst_channel::exchange(const QString& path, const QByteArray& bytes)
     client.write(bytes);
     [&] { QTRY_VERIFY_WITH_TIMEOUT(client.answered() || client.closed(), 8000); }();
     return client.reply();
+}
+
+// The client blocks as `ruvano --send` does, so it runs beside this thread's server.
+RemoteClient::Result tst_channel::sendAsTheCommandLine(const QString& path, const QString& command)
+{
+    RemoteClient::Result result;
+    std::atomic<bool> done = false;
+    std::thread client([&] {
+        result = RemoteClient::send(path, command, 8000);
+        done = true;
+    });
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(done, 10000); }();
+    client.join();
+    return result;
 }
 
 std::unique_ptr<RemoteServer> tst_channel::echoServer(const QString& path)
@@ -242,15 +260,7 @@ void tst_channel::sendReportsTheOutcome()
     QFETCH(QString, text);
     const QString path = m_runtime.filePath(QStringLiteral("send.socket"));
     std::unique_ptr<RemoteServer> server = listening ? echoServer(path) : nullptr;
-    // The client blocks as `ruvano --send` does, so it runs beside this thread's server.
-    RemoteClient::Result result;
-    std::atomic<bool> done = false;
-    std::thread client([&] {
-        result = RemoteClient::send(path, command, 5000);
-        done = true;
-    });
-    QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
-    client.join();
+    const RemoteClient::Result result = sendAsTheCommandLine(path, command);
     QCOMPARE(int(result.status), status);
     QCOMPARE(result.text, text);
 }
@@ -402,6 +412,52 @@ void tst_channel::floodLeavesTheProgramResponsive()
     QVERIFY2(status.startsWith("ok {") && status.contains("\"row\":" + QByteArray::number(program.route().RowCount - 1)),
              status.constData());
     QTRY_COMPARE(channel.server().activeClients(), 0);
+    MessageBox::setRecorder({});
+}
+
+void tst_channel::refusedRouteKeepsTheShownRoute_data()
+{
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no such route") << "route 99-1" << "指定した系統のデータがありません...";
+    QTest::newRow("section beyond the route") << "route 7-250" << "指定した区間はデータの数よりも多いです...";
+}
+
+// A refused route setting leaves the route the board shows in place: its fares, its
+// announcement list and the buttons that use them, and the status that names it.
+void tst_channel::refusedRouteKeepsTheShownRoute()
+{
+    QFETCH(QString, refused);
+    QFETCH(QString, reason);
+    MessageBox::setRecorder([](const MessageBox::Shown&) { return MessageBox::Answer::Ok; });
+    QTemporaryDir settings;
+    Startup program(settings.filePath(QStringLiteral("refused.in4")));
+    const QString samples = QStringLiteral(RUVANO_SOURCE_DIR "/data/samples");
+    program.settings().Text2 = {samples, samples};
+    RemoteChannel channel(program.console(), program.board());
+    const QString path = m_runtime.filePath(QStringLiteral("refused.socket"));
+    QVERIFY(channel.open(path));
+    QCOMPARE(int(sendAsTheCommandLine(path, QStringLiteral("route 12-2")).status), int(RemoteClient::Status::Done));
+    QCOMPARE(int(sendAsTheCommandLine(path, QStringLiteral("next")).status), int(RemoteClient::Status::Done));
+    const QString shown = sendAsTheCommandLine(path, QStringLiteral("status")).text;
+    QVERIFY2(shown.contains(QLatin1String("\"route\":\"12\"")), qPrintable(shown));
+    const int entries = program.tape().GetTapeCount();
+    QVERIFY(entries > 0);
+    const bool tapeUsable = program.console().cmdTapeNext->isEnabled();
+    QCOMPARE(tapeUsable, program.tape().SpeechAvailable());
+
+    const RemoteClient::Result refusal = sendAsTheCommandLine(path, refused);
+    QCOMPARE(int(refusal.status), int(RemoteClient::Status::Refused));
+    QVERIFY2(refusal.text.startsWith(reason), qPrintable(refusal.text));
+    QCOMPARE(sendAsTheCommandLine(path, QStringLiteral("status")).text, shown);
+    QCOMPARE(program.route().RouteNumber, QStringLiteral("12"));
+    QCOMPARE(program.tape().GetTapeCount(), entries);
+    QCOMPARE(program.console().cmdTapeNext->isEnabled(), tapeUsable);
+    QVERIFY(program.console().Command2[1]->isEnabled());
+    QCOMPARE(int(sendAsTheCommandLine(path, QStringLiteral("next")).status), int(RemoteClient::Status::Done));
+    QCOMPARE(program.route().CurrentRow, std::int16_t(3));
+    if (tapeUsable)
+        QCOMPARE(int(sendAsTheCommandLine(path, QStringLiteral("tape-next")).status), int(RemoteClient::Status::Done));
     MessageBox::setRecorder({});
 }
 

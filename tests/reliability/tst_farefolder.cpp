@@ -89,13 +89,16 @@ private slots:
         QCOMPARE(route.FareTable[4].Columns[40], qint16(400));
     }
 
-    // A Japanese folder that is not there: the user is told, nothing is loaded.
+    // A Japanese folder that is not there: the refusal names it, for the console to
+    // show; nothing is loaded.
     void missingJapaneseFolderIsReported()
     {
         RouteState route;
         const QString dir = m_root.filePath(QStringLiteral("存在しない フォルダー"));
-        QVERIFY(!route.LoadFareFile(dir, QStringLiteral("12"), 1));
-        QCOMPARE(m_boxes.size(), 1);
+        const RouteState::FareLoad load = route.LoadFareFile(dir, QStringLiteral("12"), 1);
+        QVERIFY(!load);
+        QVERIFY2(load.refusal.endsWith(dir), qPrintable(load.refusal));
+        QVERIFY(m_boxes.isEmpty());
         QCOMPARE(route.RowCount, qint16(0));
         QVERIFY(route.FareTable[1].StopName.isEmpty());
     }

@@ -62,10 +62,11 @@ private slots:
                 QVERIFY(QFile::link(fifo, path));
         }
         RouteState route;
-        QVERIFY(!route.LoadFareFile(folder, QStringLiteral("12"), 1));
-        QCOMPARE(m_boxes.size(), 1);
-        QVERIFY2(m_boxes[0].text.startsWith(QStringLiteral("指定した系統のデータを読み込めません")),
-                 qPrintable(m_boxes[0].text));
+        const RouteState::FareLoad load = route.LoadFareFile(folder, QStringLiteral("12"), 1);
+        QVERIFY(!load);
+        QVERIFY2(load.refusal.startsWith(QStringLiteral("指定した系統のデータを読み込めません")),
+                 qPrintable(load.refusal));
+        QVERIFY(m_boxes.isEmpty());
         QCOMPARE(route.RowCount, qint16(0));
     }
 

@@ -142,11 +142,12 @@ void tst_console::sectionDigitsAreClamped()
     QFETCH(QString, digits);
     QFETCH(int, section);
     Console c;
-    writeRoute(c.dir.path(), "12", numberedRoute(2));
+    // A route long enough for every section, so that each clamped one is set.
+    writeRoute(c.dir.path(), "12", numberedRoute(RouteState::MaxRows));
     c.keypadRouteSetting("12", digits);
     QCOMPARE(int(c.route.SectionNumber), section);
-    // A section beyond the two rows is refused by the load, after it was clamped.
-    QCOMPARE(c.boxes.size(), std::size_t(section == 1 ? 0 : 1));
+    QCOMPARE(int(c.route.CurrentRow), section - 1);
+    QVERIFY(c.boxes.empty());
 }
 
 void tst_console::listResetWithNothingSelected()

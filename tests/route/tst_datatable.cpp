@@ -2,7 +2,6 @@
 
 #include "base/Cp932.h"
 #include "base/widgets/MessageBox.h"
-#include "base/ProgramInfo.h"
 #include "route/RouteState.h"
 
 #include <QDir>
@@ -104,7 +103,9 @@ class TestDataTable : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
-    std::vector<MessageBox::Shown> m_shown;
+    // The refusals of the loads, in order (the console shows them; the load shows nothing).
+    QStringList m_refusals;
+    int m_boxes = 0;
     RouteState m_route;
 
     QString pathOf(const QString& stem) const { return m_dir.filePath(stem + QStringLiteral(".hy3")); }
@@ -114,31 +115,37 @@ class TestDataTable : public QObject {
         writeFile(pathOf(stem), fareFileBytes(qint16(count), numberedRecords(count)));
     }
 
-    bool load(const QString& stem, qint16 section)
+    bool load(const QString& stem, qint16 section, const QString& folder = {})
     {
-        return m_route.LoadFareFile(m_dir.path(), stem, section);
+        const RouteState::FareLoad result = m_route.LoadFareFile(folder.isNull() ? m_dir.path() : folder, stem, section);
+        if (!result)
+            m_refusals << result.refusal;
+        return bool(result);
     }
 
 private slots:
     void init()
     {
         QVERIFY(m_dir.isValid());
-        m_shown.clear();
-        MessageBox::setRecorder([this](const MessageBox::Shown& shown) {
-            m_shown.push_back(shown);
+        m_refusals.clear();
+        m_boxes = 0;
+        MessageBox::setRecorder([this](const MessageBox::Shown&) {
+            ++m_boxes;
             return MessageBox::Answer::Ok;
         });
     }
     void cleanup()
     {
         MessageBox::setRecorder({});
+        // A load shows no box: its caller does.
+        QCOMPARE(m_boxes, 0);
     }
 
     void loadsRouteAtSection()
     {
         writeRoute(QStringLiteral("5"), 5);
         QVERIFY(load(QStringLiteral("5"), 4));
-        QVERIFY(m_shown.empty());
+        QVERIFY(m_refusals.isEmpty());
         QCOMPARE(m_route.RowCount, qint16(5));
         QCOMPARE(m_route.CurrentRow, qint16(3));
         for (int r = 1; r <= 5; ++r)
@@ -186,7 +193,7 @@ private slots:
 
         writeRoute(QStringLiteral("40"), 40);
         QVERIFY(load(QStringLiteral("40"), 7));
-        m_shown.clear();
+        m_refusals.clear();
 
         const QString stem = QStringLiteral("99");
         QFile::remove(pathOf(stem));
@@ -194,10 +201,7 @@ private slots:
             writeFile(pathOf(stem), bytes);
         QVERIFY(!load(stem, section));
 
-        QCOMPARE(m_shown.size(), std::size_t(1));
-        QCOMPARE(m_shown.front().text, message);
-        QVERIFY(m_shown.front().buttons == MessageBox::Buttons::Ok);
-        QCOMPARE(m_shown.front().title, ProgramInfo::programName());
+        QCOMPARE(m_refusals, QStringList{message});
         // The previous route is still complete and stepping stays within it.
         QCOMPARE(m_route.RowCount, qint16(40));
         QCOMPARE(m_route.CurrentRow, qint16(6));
@@ -219,16 +223,16 @@ private slots:
         QFETCH(bool, fifo);
         writeRoute(QStringLiteral("40"), 40);
         QVERIFY(load(QStringLiteral("40"), 7));
-        m_shown.clear();
+        m_refusals.clear();
         const QString path = pathOf(fifo ? QStringLiteral("98") : QStringLiteral("97"));
         if (fifo)
             QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         else
             QVERIFY(QDir().mkpath(path));
         QVERIFY(!load(QFileInfo(path).baseName(), 1));
-        QCOMPARE(m_shown.size(), std::size_t(1));
-        QVERIFY2(m_shown.front().text.startsWith(QStringLiteral("指定した系統のデータを読み込めません...") + CrLf),
-                 qPrintable(m_shown.front().text));
+        QCOMPARE(m_refusals.size(), 1);
+        QVERIFY2(m_refusals.front().startsWith(QStringLiteral("指定した系統のデータを読み込めません...") + CrLf),
+                 qPrintable(m_refusals.front()));
         QCOMPARE(m_route.RowCount, qint16(40));
         QVERIFY(rowIsNumbered(m_route, 40));
     }
@@ -236,10 +240,9 @@ private slots:
     void missingFolderIsNamed()
     {
         const QString folder = m_dir.filePath(QStringLiteral("運賃なし"));
-        QVERIFY(!m_route.LoadFareFile(folder, QStringLiteral("12"), 1));
-        QCOMPARE(m_shown.size(), std::size_t(1));
-        QCOMPARE(m_shown.front().text,
-                 QStringLiteral("指定したフォルダーが見つかりません...") + CrLf + QStringLiteral("  ") + folder);
+        QVERIFY(!load(QStringLiteral("12"), 1, folder));
+        QCOMPARE(m_refusals, QStringList{QStringLiteral("指定したフォルダーが見つかりません...") + CrLf
+                                         + QStringLiteral("  ") + folder});
     }
 
     void minusOneStaysMinusOne()
@@ -343,9 +346,8 @@ private slots:
     {
         QFETCH(QString, suffix);
         writeRoute(QStringLiteral("12"), 12);
-        QVERIFY(m_route.LoadFareFile(m_dir.path() + suffix, QStringLiteral("12"), 2));
+        QVERIFY(load(QStringLiteral("12"), 2, m_dir.path() + suffix));
         QCOMPARE(m_route.RowCount, qint16(12));
-        QVERIFY(m_shown.empty());
     }
 
     void emptyFolderMeansCurrentDirectory()
@@ -353,7 +355,7 @@ private slots:
         writeRoute(QStringLiteral("8"), 8);
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(m_dir.path()));
-        const bool loaded = m_route.LoadFareFile(QString(), QStringLiteral("8"), 1);
+        const bool loaded = bool(m_route.LoadFareFile(QString(), QStringLiteral("8"), 1));
         QDir::setCurrent(previous);
         QVERIFY(loaded);
         QCOMPARE(m_route.RowCount, qint16(8));
