@@ -47,7 +47,7 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString csvPath = dir.filePath(QStringLiteral("301.csv"));
     const QString hy3Path = dir.filePath(QStringLiteral("301.hy3"));
-    if (!dir.isValid() || FileWrite::replace(csvPath, FareCsv::write(fullRoute()))) {
+    if (!dir.isValid() || FileWrite::replace(csvPath, FareCsv::write(fullRoute(), {}))) {
         std::fprintf(stderr, "cannot write the CSV file\n");
         return 1;
     }

@@ -5,8 +5,10 @@
 #include "datatool/Files.h"
 #include "datatool/Report.h"
 #include "routedata/FareCsv.h"
+#include "routedata/StopsFile.h"
 #include "routedata/TapeFile.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
 namespace DataTool {
@@ -100,6 +102,43 @@ std::optional<QString> tapeText(const Arguments& arguments, TextEncoding::Kind& 
     return TextEncoding::decode(*input, kind);
 }
 
+// The stops' times, place and distance beside a route (none when it has no file; a line
+// that cannot be read is a warning and reads as empty); nothing, the reason printed,
+// when the file is there but cannot be read.
+std::optional<StopsFile::Stops> stopsOf(const QString& fareFile)
+{
+    const StopsFile::ReadResult read = StopsFile::readFor(fareFile);
+    const QString path = QFileInfo::exists(StopsFile::pathFor(fareFile)) ? StopsFile::pathFor(fareFile)
+                                                                         : StopsFile::oldDistancePathFor(fareFile);
+    if (read.failure) {
+        printError(path, *read.failure);
+        return std::nullopt;
+    }
+    printProblems(path, read.problems, Place::Text, Severity::Warning);
+    return read.stops;
+}
+
+// Writes the stops' columns of a CSV beside the route written from it. A CSV with those
+// columns all empty leaves a file that is there alone, so that no times or places are
+// lost to a table that never had them filled in. The exit status.
+int finishStops(const QString& fareFile, const FareCsv::Parsed& parsed)
+{
+    const bool anyValue = std::any_of(parsed.stops.begin(), parsed.stops.end(),
+                                      [](const StopsFile::Stop& stop) { return !stop.isEmpty(); });
+    const QString path = StopsFile::pathFor(fareFile);
+    if (!anyValue) {
+        if (QFileInfo::exists(path))
+            printNote(QStringLiteral("%1: CSVの到着～キロ程の欄が空なので、そのままにしました。").arg(path));
+        return 0;
+    }
+    if (const std::optional<QString> failure = StopsFile::writeFor(fareFile, parsed.stops)) {
+        printError(path, *failure);
+        return 1;
+    }
+    printNote(QStringLiteral("%1: 停留所の時刻と位置を書きました。").arg(path));
+    return 0;
+}
+
 } // namespace
 
 int toCsv(const Arguments& arguments)
@@ -114,7 +153,10 @@ int toCsv(const Arguments& arguments)
     }
     // Names whose bytes are not code page 932 are written as read; from-csv will name them.
     printProblems(arguments.input, FareFile::check(read.rows), Place::Binary, Severity::Warning);
-    const QByteArray csv = FareCsv::write(read.rows, arguments.cp932);
+    const std::optional<StopsFile::Stops> stops = stopsOf(arguments.input);
+    if (!stops)
+        return 1;
+    const QByteArray csv = FareCsv::write(read.rows, *stops, arguments.cp932);
     return finish(arguments, csv,
                   QStringLiteral("%1停留所を書きました(%2)。")
                       .arg(read.rows.size())
@@ -139,10 +181,13 @@ int fromCsv(const Arguments& arguments)
     printProblems(arguments.input, FareCsv::review(parsed), Place::Text,
                   Severity::Warning);
     const FareFile::Encoded encoded = FareFile::encode(parsed.rows);
-    return finish(arguments, encoded.bytes,
-                  QStringLiteral("%1停留所を書きました(CSVは%2として読みました)。")
-                      .arg(parsed.rows.size())
-                      .arg(parsed.encoding));
+    const int written = finish(arguments, encoded.bytes,
+                               QStringLiteral("%1停留所を書きました(CSVは%2として読みました)。")
+                                   .arg(parsed.rows.size())
+                                   .arg(parsed.encoding));
+    if (written != 0 || !parsed.hasStops)
+        return written;
+    return finishStops(outputOf(arguments), parsed);
 }
 
 int tpToUtf8(const Arguments& arguments)

@@ -4,6 +4,8 @@
 #include "base/TextEncoding.h"
 
 #include <QStringView>
+#include <array>
+#include <optional>
 #include <algorithm>
 #include <charconv>
 #include <deque>
@@ -16,6 +18,30 @@ namespace {
 
 const QString NameHeader = QStringLiteral("停留所名");
 const QString TicketHeader = QStringLiteral("整理券番号");
+// The names of the stop's values, in the order of StopsFile::Value.
+const std::array<QString, StopsFile::ValueCount> StopHeaders = {
+    QStringLiteral("到着"), QStringLiteral("発車"), QStringLiteral("緯度"), QStringLiteral("経度"), QStringLiteral("キロ程")};
+
+QString columnHeader(int k)
+{
+    return QStringLiteral("列") + QString::number(k);
+}
+
+// What one field of a row holds.
+struct Slot {
+    enum Kind { Name, Ticket, Stop, Column } kind;
+    int index = 0; // the StopsFile::Value of a Stop, 1..150 of a Column
+};
+using Layout = std::vector<Slot>;
+
+// The fields of a file without a header.
+Layout plainLayout()
+{
+    Layout layout{{Slot::Name}, {Slot::Ticket}};
+    for (int k = 1; k <= FareFile::ColumnCount; ++k)
+        layout.push_back({Slot::Column, k});
+    return layout;
+}
 
 struct Field {
     QStringView text;
@@ -28,13 +54,13 @@ struct Record {
     int line = 0;
 };
 
-// Splits CSV text into records: fields separated by commas, a field in double quotes
+// Splits CSV text into records: fields separated by the separator, a field in double quotes
 // may hold commas, line breaks and doubled quotes; lines end in LF or CR LF. Fields are
 // views into the text, or into the splitter's own copies of quoted fields that held
 // doubled quotes, which last until the next record is read.
 class Splitter {
 public:
-    explicit Splitter(QStringView text) : m_text(text) {}
+    Splitter(QStringView text, QChar separator) : m_text(text), m_separator(separator) {}
 
     bool atEnd() const { return m_pos >= m_text.size(); }
 
@@ -60,7 +86,7 @@ private:
     bool plain(QStringView& text)
     {
         const qsizetype start = m_pos;
-        while (m_pos < m_text.size() && m_text[m_pos] != u',' && m_text[m_pos] != u'\n')
+        while (m_pos < m_text.size() && m_text[m_pos] != m_separator && m_text[m_pos] != u'\n')
             ++m_pos;
         qsizetype end = m_pos;
         if (end > start && m_text[end - 1] == u'\r' && (m_pos == m_text.size() || m_text[m_pos] == u'\n'))
@@ -120,10 +146,38 @@ private:
     }
 
     QStringView m_text;
+    QChar m_separator;
     qsizetype m_pos = 0;
     int m_line = 1;
     std::deque<QString> m_copies;
 };
+
+// The separator of the file: a semicolon or a tab when the header's first name is
+// followed by one, else a comma.
+QChar separatorOf(QStringView text)
+{
+    for (QStringView line : text.tokenize(u'\n')) {
+        line = line.trimmed();
+        if (line.isEmpty())
+            continue;
+        if (line.startsWith(u'"'))
+            line = line.sliced(1);
+        if (!line.startsWith(NameHeader))
+            break;
+        line = line.sliced(NameHeader.size());
+        if (line.startsWith(u'"'))
+            line = line.sliced(1);
+        if (line.startsWith(u';') || line.startsWith(u'\t'))
+            return line.front();
+        break;
+    }
+    return u',';
+}
+
+QString separatorName(QChar separator)
+{
+    return separator == u'\t' ? QStringLiteral("タブ") : QStringLiteral("「%1」").arg(separator);
+}
 
 bool isBlankRecord(const Record& record)
 {
@@ -142,6 +196,101 @@ bool isHeader(const Record& record)
     const QStringView ticket = record.fields[1].text.trimmed();
     return !ticket.isEmpty() && !std::any_of(ticket.begin(), ticket.end(), [](QChar c) { return c.isDigit(); });
 }
+
+// The fields a header names, in the order it names them; a problem at the first name
+// out of place, after which nothing is read.
+class HeaderReader {
+public:
+    HeaderReader(const Record& header, std::vector<FareFile::Problem>& problems)
+        : m_fields(header.fields), m_problems(problems)
+    {
+    }
+
+    std::optional<Layout> read()
+    {
+        Layout layout;
+        for (std::size_t i = 0; i < std::max<std::size_t>(m_fields.size(), 2); ++i) {
+            const QStringView name = i < m_fields.size() ? m_fields[i].text.trimmed() : QStringView();
+            if (i < 2) {
+                if (!expect(i, i == 0 ? NameHeader : TicketHeader, name))
+                    return std::nullopt;
+                layout.push_back({i == 0 ? Slot::Name : Slot::Ticket});
+            } else if (name.isEmpty()) {
+                if (restIsBlank(i))
+                    break;
+            {
+                refuse(i, QStringLiteral("見出しの%1欄目が空です。").arg(i + 1));
+                return std::nullopt;
+            }
+            } else if (!next(i, name, layout)) {
+                return std::nullopt;
+            }
+        }
+        // Names may be left out at the end as cells may: the columns go on in order.
+        for (int k = m_nextColumn; k <= FareFile::ColumnCount; ++k)
+            layout.push_back({Slot::Column, k});
+        return layout;
+    }
+
+private:
+    // Takes the name after the ticket number: a stop's value or the next column.
+    bool next(std::size_t i, QStringView name, Layout& layout)
+    {
+        const auto stop = std::find(StopHeaders.begin(), StopHeaders.end(), name);
+        if (stop != StopHeaders.end()) {
+            const int value = int(stop - StopHeaders.begin());
+            if (value < m_nextStop || m_nextColumn > 1) {
+                refuse(i, QStringLiteral("見出しの%1欄目「%2」の位置が違います(%3は、この順に列1より前に置きます)。")
+                              .arg(i + 1)
+                              .arg(name)
+                              .arg(QStringList(StopHeaders.begin(), StopHeaders.end()).join(QStringLiteral("、"))));
+                return false;
+            }
+            m_nextStop = value + 1;
+            layout.push_back({Slot::Stop, value});
+            return true;
+        }
+        if (m_nextColumn > FareFile::ColumnCount) {
+            refuse(i, QStringLiteral("見出しの%1欄目「%2」は余分です(列は列%3までです)。")
+                          .arg(i + 1)
+                          .arg(name)
+                          .arg(FareFile::ColumnCount));
+            return false;
+        }
+        if (!expect(i, columnHeader(m_nextColumn), name))
+            return false;
+        layout.push_back({Slot::Column, m_nextColumn++});
+        return true;
+    }
+
+    bool expect(std::size_t i, const QString& expected, QStringView name)
+    {
+        if (name == expected)
+            return true;
+        const QString found = i >= m_fields.size() ? QStringLiteral("ありません")
+            : name.isEmpty()                       ? QStringLiteral("空です")
+                                                   : QStringLiteral("「%1」です").arg(name);
+        refuse(i, QStringLiteral("見出しの%1欄目は「%2」のはずですが、%3。").arg(i + 1).arg(expected, found));
+        return false;
+    }
+
+    bool restIsBlank(std::size_t from) const
+    {
+        return std::all_of(m_fields.begin() + qsizetype(from), m_fields.end(),
+                           [](const Field& f) { return f.text.trimmed().isEmpty(); });
+    }
+
+    void refuse(std::size_t i, QString what)
+    {
+        const int line = (i < m_fields.size() ? m_fields[i] : m_fields.back()).line;
+        m_problems.push_back(FareFile::Problem{std::move(what), 0, -1, 0, line, int(i + 1)});
+    }
+
+    const std::vector<Field>& m_fields;
+    std::vector<FareFile::Problem>& m_problems;
+    int m_nextStop = 0;
+    int m_nextColumn = 1;
+};
 
 enum class NumberRead { Ok, NotInteger, OutOfRange };
 
@@ -193,65 +342,131 @@ QString withoutFormulaGuard(QStringView field)
     return field.toString();
 }
 
+// A row that a file separated otherwise than its header says reads as one field, such
+// as "駅前;1;170" in a comma-separated file: the separator it seems to use.
+std::optional<QChar> otherSeparatorIn(QStringView field, QChar separator)
+{
+    for (const QChar candidate : {QChar(u','), QChar(u';'), QChar(u'\t')}) {
+        if (candidate == separator)
+            continue;
+        const QList<QStringView> parts = field.split(candidate);
+        std::int16_t ticket = 0;
+        if (parts.size() >= 2 && !parts[1].trimmed().isEmpty() && readNumber(parts[1], ticket) == NumberRead::Ok)
+            return candidate;
+    }
+    return std::nullopt;
+}
+
 class RowReader {
 public:
-    explicit RowReader(Parsed& parsed) : m_parsed(parsed) {}
+    RowReader(Parsed& parsed, Layout layout, QChar separator)
+        : m_parsed(parsed), m_layout(std::move(layout)), m_separator(separator)
+    {
+        m_parsed.hasStops = std::any_of(m_layout.begin(), m_layout.end(), [](Slot s) { return s.kind == Slot::Stop; });
+    }
 
     void read(const Record& record)
     {
         FareRow& row = m_parsed.rows.emplace_back();
-        const int stop = int(m_parsed.rows.size());
+        StopsFile::Stop stop;
+        const int number = int(m_parsed.rows.size());
         const std::vector<Field>& fields = record.fields;
-        row.StopName = withoutFormulaGuard(fields[0].text);
-        for (std::size_t i = 1; i < fields.size(); ++i) {
-            const int field = int(i + 1);
-            if (field > FieldCount) {
-                tooMany(record, stop);
+        if (fields.size() == 1)
+            separatedOtherwise(fields.front(), number);
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            if (i >= m_layout.size()) {
+                tooMany(record, number);
                 break;
             }
-            std::int16_t& target = field == 2 ? row.TicketNumber : row.Columns[std::size_t(field - 2)];
-            number(fields[i], target, stop, field);
+            const Slot slot = m_layout[i];
+            const Field& cell = fields[i];
+            const int field = int(i + 1);
+            switch (slot.kind) {
+            case Slot::Name:
+                row.StopName = withoutFormulaGuard(cell.text);
+                break;
+            case Slot::Ticket:
+                numberIn(cell, row.TicketNumber, number, field, 0);
+                break;
+            case Slot::Stop:
+                if (!StopsFile::setFrom(stop, StopsFile::Value(slot.index), cell.text))
+                    problem(QStringLiteral("%1「%2」は読めません。").arg(StopHeaders[std::size_t(slot.index)], cell.text.trimmed()),
+                            number, cell.line, field, 0);
+                break;
+            case Slot::Column:
+                numberIn(cell, row.Columns[std::size_t(slot.index)], number, field, slot.index);
+                break;
+            }
         }
+        if (m_parsed.hasStops)
+            m_parsed.stops.push_back(stop);
     }
 
 private:
-    void problem(QString what, int stop, int line, int field)
+    void problem(QString what, int stop, int line, int field, int column)
     {
-        m_parsed.problems.push_back(
-            FareFile::Problem{std::move(what), stop, -1, field >= 3 && field <= FieldCount ? field - 2 : 0, line, field});
+        m_parsed.problems.push_back(FareFile::Problem{std::move(what), stop, -1, column, line, field});
     }
 
-    void number(const Field& cell, std::int16_t& target, int stop, int field)
+    void numberIn(const Field& cell, std::int16_t& target, int stop, int field, int column)
     {
         switch (readNumber(cell.text, target)) {
         case NumberRead::Ok:
             return;
         case NumberRead::NotInteger:
-            problem(QStringLiteral("「%1」は整数ではありません。").arg(cell.text.trimmed()), stop, cell.line, field);
+            problem(QStringLiteral("「%1」は整数ではありません。").arg(cell.text.trimmed()), stop, cell.line, field, column);
             return;
         case NumberRead::OutOfRange:
             problem(QStringLiteral("%1は16ビットの範囲(-32768～32767)を超えています。").arg(cell.text.trimmed()), stop,
-                    cell.line, field);
+                    cell.line, field, column);
             return;
         }
+    }
+
+    void separatedOtherwise(const Field& only, int stop)
+    {
+        const std::optional<QChar> other = otherSeparatorIn(only.text, m_separator);
+        if (!other)
+            return;
+        problem(QStringLiteral("この行は%1で区切られているようですが、ファイルの区切りは%2です。"
+                               "セミコロンやタブで区切ったファイルは、同じ区切りの見出し行で始めて下さい。")
+                    .arg(separatorName(*other), separatorName(m_separator)),
+                stop, only.line, 1, 0);
     }
 
     // Cells beyond the last column are a problem unless every one of them is empty.
     void tooMany(const Record& record, int stop)
     {
-        for (std::size_t i = FieldCount; i < record.fields.size(); ++i) {
-            if (!record.fields[i].text.trimmed().isEmpty()) {
-                problem(QStringLiteral("欄が多すぎます(%1欄、最大%2欄: 停留所名、整理券番号、列1～列%3)。")
-                            .arg(record.fields.size())
-                            .arg(FieldCount)
-                            .arg(FareFile::ColumnCount),
-                        stop, record.fields[i].line, int(i + 1));
-                return;
-            }
+        for (std::size_t i = m_layout.size(); i < record.fields.size(); ++i) {
+            if (record.fields[i].text.trimmed().isEmpty())
+                continue;
+            problem(QStringLiteral("欄が多すぎます(%1欄、最大%2欄: %3)。")
+                        .arg(record.fields.size())
+                        .arg(m_layout.size())
+                        .arg(fieldNames()),
+                    stop, record.fields[i].line, int(i + 1), 0);
+            return;
         }
     }
 
+    // The fields a row may have, as "停留所名、整理券番号、列1～列150".
+    QString fieldNames() const
+    {
+        QStringList names;
+        for (const Slot& slot : m_layout) {
+            if (slot.kind == Slot::Column)
+                break;
+            names << (slot.kind == Slot::Name ? NameHeader
+                      : slot.kind == Slot::Ticket ? TicketHeader
+                                                  : StopHeaders[std::size_t(slot.index)]);
+        }
+        names << QStringLiteral("列1～列%1").arg(FareFile::ColumnCount);
+        return names.join(QStringLiteral("、"));
+    }
+
     Parsed& m_parsed;
+    const Layout m_layout;
+    const QChar m_separator;
 };
 
 // The table's own problems (names, the number of stops) placed on the lines of the rows.
@@ -298,10 +513,10 @@ Parsed parse(QByteArrayView bytes)
     const TextEncoding::Kind kind = TextEncoding::detect(bytes);
     parsed.encoding = TextEncoding::name(kind);
     const QString text = TextEncoding::decode(bytes, kind);
-    Splitter splitter(text);
-    RowReader reader(parsed);
+    const QChar separator = separatorOf(text);
+    Splitter splitter(text, separator);
+    std::optional<RowReader> reader;
     std::vector<int>& lines = parsed.lines;
-    bool first = true;
     Record record;
     while (!splitter.atEnd()) {
         bool unclosed = false;
@@ -312,9 +527,16 @@ Parsed parse(QByteArrayView bytes)
                                                         int(record.fields.size())});
         if (isBlankRecord(record))
             continue;
-        if (std::exchange(first, false) && isHeader(record))
-            continue;
-        reader.read(record);
+        if (!reader) {
+            const bool header = isHeader(record);
+            std::optional<Layout> layout = header ? HeaderReader(record, parsed.problems).read() : plainLayout();
+            if (!layout)
+                return parsed;
+            reader.emplace(parsed, std::move(*layout), separator);
+            if (header)
+                continue;
+        }
+        reader->read(record);
         lines.push_back(record.line);
     }
     addTableProblems(parsed, lines);
@@ -333,20 +555,36 @@ std::vector<FareFile::Problem> review(const Parsed& parsed)
             problem.field = problem.column > 0 ? problem.column + 2 : 0;
         }
     }
+    for (DataProblem problem : StopsFile::review(parsed.stops)) {
+        if (problem.record > 0 && problem.record <= int(parsed.lines.size()))
+            problem.line = parsed.lines[std::size_t(problem.record - 1)];
+        problems.push_back(std::move(problem));
+    }
+    std::stable_sort(problems.begin(), problems.end(), [](const auto& a, const auto& b) { return a.line < b.line; });
     return problems;
 }
 
-QByteArray write(const std::vector<FareRow>& rows, bool cp932)
+QStringList headerNames()
+{
+    QStringList names{NameHeader, TicketHeader};
+    names.append(QStringList(StopHeaders.begin(), StopHeaders.end()));
+    for (int k = 1; k <= FareFile::ColumnCount; ++k)
+        names.append(columnHeader(k));
+    return names;
+}
+
+QByteArray write(const std::vector<FareRow>& rows, const StopsFile::Stops& stops, bool cp932)
 {
     QByteArray bytes = cp932 ? QByteArray() : QByteArray("\xEF\xBB\xBF");
-    bytes.reserve(qsizetype(rows.size() + 1) * (FieldCount * 5 + 48));
-    QString header = NameHeader + QLatin1Char(',') + TicketHeader;
-    for (int k = 1; k <= FareFile::ColumnCount; ++k)
-        header += QStringLiteral(",列") + QString::number(k);
-    bytes += encoded(header, cp932) + "\r\n";
-    for (const FareRow& row : rows) {
+    bytes.reserve(qsizetype(rows.size() + 1) * (FieldCount * 5 + 96));
+    bytes += encoded(headerNames().join(QLatin1Char(',')), cp932) + "\r\n";
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const FareRow& row = rows[i];
         bytes += encoded(quoted(needsFormulaGuard(row.StopName) ? QLatin1Char('\'') + row.StopName : row.StopName), cp932);
         appendNumber(bytes, row.TicketNumber);
+        const StopsFile::Stop stop = i < stops.size() ? stops[i] : StopsFile::Stop();
+        for (int v = 0; v < StopsFile::ValueCount; ++v)
+            bytes += ',' + StopsFile::textOf(stop, StopsFile::Value(v)).toLatin1();
         for (int k = 1; k <= FareFile::ColumnCount; ++k)
             appendNumber(bytes, row.Columns[std::size_t(k)]);
         bytes += "\r\n";

@@ -125,24 +125,10 @@ void LineReader::take(const QStringList& fields, int line)
     seen[row] = true;
     lastRow = row;
     Stop stop;
-    bool ok = true;
-    for (int column : {Arrival, Departure}) {
+    for (int column = Arrival; column < ColumnCount; ++column) {
         const QString text = fieldOf(fields, places[column]);
-        const auto time = parseTime(text, &ok);
-        if (!ok)
+        if (!setFrom(stop, Value(column - Arrival), text))
             refuse(line, column, text);
-        (column == Arrival ? stop.arrival : stop.departure) = time;
-    }
-    const struct { int column; double low, high; std::optional<double>& value; } numbers[] = {
-        {Latitude, -90, 90, stop.latitude},
-        {Longitude, -180, 180, stop.longitude},
-        {Km, 0, 1e6, stop.km},
-    };
-    for (const auto& n : numbers) {
-        const QString text = fieldOf(fields, places[n.column]);
-        n.value = numberIn(text, n.low, n.high, &ok);
-        if (!ok)
-            refuse(line, n.column, text);
     }
     if (result.stops.size() < std::size_t(row))
         result.stops.resize(row);
@@ -156,11 +142,6 @@ bool allEmpty(const Stops& stops)
             return false;
     }
     return true;
-}
-
-QString numberText(const std::optional<double>& value)
-{
-    return value ? QString::number(*value, 'g', 12) : QString();
 }
 
 ReadResult readFile(const QString& path, ReadResult (*parser)(QByteArrayView))
@@ -200,6 +181,48 @@ QString pathFor(const QString& fareFile)
 QString oldDistancePathFor(const QString& fareFile)
 {
     return fareFile + QStringLiteral(".km");
+}
+
+QString textOf(const Stop& stop, Value value)
+{
+    const auto number = [](const std::optional<double>& v) { return v ? QString::number(*v, 'g', 12) : QString(); };
+    switch (value) {
+    case Value::Arrival:
+        return timeText(stop.arrival);
+    case Value::Departure:
+        return timeText(stop.departure);
+    case Value::Latitude:
+        return number(stop.latitude);
+    case Value::Longitude:
+        return number(stop.longitude);
+    case Value::Km:
+        return number(stop.km);
+    }
+    return {};
+}
+
+bool setFrom(Stop& stop, Value value, QStringView text)
+{
+    bool ok = true;
+    const QString t = text.trimmed().toString();
+    switch (value) {
+    case Value::Arrival:
+        stop.arrival = parseTime(t, &ok);
+        break;
+    case Value::Departure:
+        stop.departure = parseTime(t, &ok);
+        break;
+    case Value::Latitude:
+        stop.latitude = numberIn(t, -90, 90, &ok);
+        break;
+    case Value::Longitude:
+        stop.longitude = numberIn(t, -180, 180, &ok);
+        break;
+    case Value::Km:
+        stop.km = numberIn(t, 0, 1e6, &ok);
+        break;
+    }
+    return ok;
 }
 
 QString timeText(std::optional<int> seconds)
@@ -331,10 +354,10 @@ QByteArray encode(const Stops& stops)
         const Stop& s = stops[i];
         if (s.isEmpty())
             continue;
-        text += QStringList{QString::number(i + 1), timeText(s.arrival), timeText(s.departure),
-                            numberText(s.latitude), numberText(s.longitude), numberText(s.km)}
-                    .join(QLatin1Char(','))
-              + QLatin1Char('\n');
+        QStringList fields{QString::number(i + 1)};
+        for (int v = 0; v < ValueCount; ++v)
+            fields << textOf(s, Value(v));
+        text += fields.join(QLatin1Char(',')) + QLatin1Char('\n');
     }
     return text.toUtf8();
 }

@@ -67,6 +67,16 @@ QByteArray encode(const Stops& stops);
 // reason on failure.
 std::optional<QString> writeFor(const QString& fareFile, const Stops& stops);
 
+// A stop's values one by one, in the order of the file's columns after the row.
+enum class Value { Arrival, Departure, Latitude, Longitude, Km };
+inline constexpr int ValueCount = 5;
+
+// The value as the file writes it; empty when the stop has none.
+QString textOf(const Stop& stop, Value value);
+// Takes the value from text as the file reads it, empty text being no value; false,
+// with the value left empty, when the text cannot be read.
+bool setFrom(Stop& stop, Value value, QStringView text);
+
 // "H:MM:SS" or empty; and back (nullopt for empty or malformed text, see ok).
 QString timeText(std::optional<int> seconds);
 std::optional<int> parseTime(QStringView text, bool* ok = nullptr);

@@ -173,6 +173,84 @@ private slots:
         QCOMPARE(tool({"check", csv}).status, 1);
     }
 
+    // Broken spreadsheet forms are refused by from-csv and check alike, at the line and
+    // field where they go wrong; others separated as their header says are read.
+    void csvHeaderAndSeparators_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<QString>("err");
+        const QByteArray fine = "停留所名,整理券番号,列1,列2\r\n駅前,1,170,-1\r\n終点,2,210,170\r\n";
+        QTest::newRow("comma") << fine << "";
+        QTest::newRow("semicolon") << QByteArray(fine).replace(',', ';') << "";
+        QTest::newRow("tab") << QByteArray(fine).replace(',', '\t') << "";
+        QTest::newRow("整理券番号 column deleted")
+            << QByteArray("停留所名,列1,列2\r\n駅前,170,-1\r\n終点,210,170\r\n")
+            << "in.csv:1:2: 見出しの2欄目は「整理券番号」のはずですが、「列1」です。";
+        QTest::newRow("semicolons read as names")
+            << QByteArray("駅前;1;170;-1\r\n終点;2;210;170\r\n") << "in.csv:1:1: この行は「;」で区切られているようですが";
+    }
+    void csvHeaderAndSeparators()
+    {
+        QFETCH(QByteArray, csv);
+        QFETCH(QString, err);
+        put(inDir("in.csv"), csv);
+        const Run from = tool({"from-csv", "in.csv"});
+        const Run check = tool({"check", "in.csv"});
+        QVERIFY2(from.err.left(err.size()) == err && check.err.left(err.size()) == err, qPrintable(from.err + check.err));
+        QCOMPARE(from.status, err.isEmpty() ? 0 : 1);
+        QCOMPARE(check.status, err.isEmpty() ? 0 : 1);
+        QCOMPARE(QFileInfo::exists(inDir("in.hy3")), err.isEmpty());
+        if (err.isEmpty()) {
+            put(inDir("comma.csv"), "停留所名,整理券番号,列1,列2\r\n駅前,1,170,-1\r\n終点,2,210,170\r\n");
+            QCOMPARE(tool({"from-csv", "comma.csv"}).status, 0);
+            QCOMPARE(bytesOf(inDir("in.hy3")), bytesOf(inDir("comma.hy3")));
+        }
+    }
+
+    // A route's times, places and distances go into its CSV and come back beside the
+    // route written from it; a CSV whose columns for them are empty leaves the file
+    // already there alone.
+    void stopsTravelWithTheCsv_data()
+    {
+        QTest::addColumn<QByteArray>("stops");
+        QTest::addColumn<bool>("cleared");
+        QTest::newRow("times and places")
+            << QByteArray("row,arrival,departure,latitude,longitude,km\n1,,7:00:00,35.5,139.25,0\n3,7:05:00,7:06:00,,,1.2\n")
+            << false;
+        QTest::newRow("none in the CSV") << QByteArray("row,arrival,departure,latitude,longitude,km\n2,,8:00:00,,,\n")
+                                         << true;
+    }
+    void stopsTravelWithTheCsv()
+    {
+        QFETCH(QByteArray, stops);
+        QFETCH(bool, cleared);
+        copied(sample("7.hy3"), "7.hy3");
+        put(inDir("7.hy3.stops"), stops);
+        QCOMPARE(tool({"to-csv", "7.hy3"}).status, 0);
+        const QString csv = QString::fromUtf8(bytesOf(inDir("7.csv")));
+        const QString header = csv.section(QLatin1Char('\n'), 0, 0);
+        QVERIFY2(header.contains(QStringLiteral("停留所名,整理券番号,到着,発車,緯度,経度,キロ程,列1,")), qPrintable(header));
+        if (cleared) {
+            QString emptied;
+            for (const QString& line : csv.split(QStringLiteral("\r\n"))) {
+                QStringList fields = line.split(QLatin1Char(','));
+                for (int f = 2; f < 7 && f < fields.size() && line != header.chopped(1); ++f)
+                    fields[f].clear();
+                emptied += fields.join(QLatin1Char(',')) + QStringLiteral("\r\n");
+            }
+            put(inDir("7.csv"), emptied.chopped(2).toUtf8());
+        }
+        const Run run = tool({"from-csv", "7.csv", "-o", "back.hy3"});
+        QVERIFY2(run.status == 0, qPrintable(run.err));
+        QCOMPARE(bytesOf(inDir("back.hy3")), bytesOf(sample("7.hy3")));
+        QCOMPARE(QFileInfo::exists(inDir("back.hy3.stops")), !cleared);
+        if (!cleared)
+            QCOMPARE(bytesOf(inDir("back.hy3.stops")), stops);
+        put(inDir("back.hy3.stops"), "kept");
+        QCOMPARE(tool({"from-csv", "7.csv", "-o", "back.hy3"}).status, 0);
+        QCOMPARE(bytesOf(inDir("back.hy3.stops")) == "kept", cleared);
+    }
+
     void checkReports_data()
     {
         QTest::addColumn<QString>("file");

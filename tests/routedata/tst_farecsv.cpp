@@ -24,9 +24,12 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QByteArray header(int columns = 150)
+// The header to-csv writes, with the stops' columns, and a shorter one without them.
+QByteArray header(int columns = 150, bool stops = true)
 {
     QByteArray text = "\xEF\xBB\xBF" + QStringLiteral("停留所名,整理券番号").toUtf8();
+    if (stops)
+        text += QStringLiteral(",到着,発車,緯度,経度,キロ程").toUtf8();
     for (int k = 1; k <= columns; ++k)
         text += ",\xE5\x88\x97" + QByteArray::number(k); // "列k"
     return text + "\r\n";
@@ -43,6 +46,7 @@ struct Where {
 } // namespace
 
 Q_DECLARE_METATYPE(std::vector<FareRow>)
+Q_DECLARE_METATYPE(StopsFile::Stops)
 Q_DECLARE_METATYPE(std::vector<Where>)
 
 class TestFareCsv : public QObject {
@@ -59,22 +63,29 @@ private slots:
     void writeThenParseGivesTheSameRowsAndBytes()
     {
         QFETCH(bool, cp932);
-        const QByteArray csv = FareCsv::write(trickyRows(), cp932);
+        const StopsFile::Stops stops{{}, {25200, 25260, 35.6812, 139.7671, 0.0}, {std::nullopt, 90000, {}, {}, 12.5}};
+        const QByteArray csv = FareCsv::write(trickyRows(), stops, cp932);
         const FareCsv::Parsed parsed = FareCsv::parse(csv);
         QVERIFY(parsed.ok());
         QTEST(parsed.encoding, "encoding");
         QVERIFY(parsed.rows == trickyRows());
-        QCOMPARE(FareCsv::write(parsed.rows, cp932), csv);
+        QVERIFY(parsed.hasStops);
+        QCOMPARE(parsed.stops.size(), trickyRows().size());
+        QVERIFY(std::equal(stops.begin(), stops.end(), parsed.stops.begin()));
+        QCOMPARE(FareCsv::write(parsed.rows, parsed.stops, cp932), csv);
     }
 
     void writtenLayout()
     {
-        const QByteArray csv = FareCsv::write({rowOf(QStringLiteral("駅前, 東"), 3, {{1, -1}, {150, 9}})});
+        const QByteArray csv = FareCsv::write({rowOf(QStringLiteral("駅前, 東"), 3, {{1, -1}, {150, 9}}),
+                                               rowOf(QStringLiteral("終点"), 4)},
+                                              {{25500, 86400 + 600, 35.5, -139.25, 1.5}});
         QVERIFY(csv.startsWith(header()));
-        const QByteArray row = csv.sliced(header().size());
-        QVERIFY(row.startsWith(QStringLiteral("\"駅前, 東\",3,-1,0,").toUtf8()));
-        QVERIFY(row.endsWith(",0,9\r\n"));
-        QCOMPARE(row.count(','), 151 + 1);
+        const QList<QByteArray> rows = csv.sliced(header().size()).split('\n');
+        QVERIFY(rows[0].startsWith(QStringLiteral("\"駅前, 東\",3,7:05:00,24:10:00,35.5,-139.25,1.5,-1,0,").toUtf8()));
+        QVERIFY(rows[0].endsWith(",0,9\r"));
+        QCOMPARE(rows[0].count(','), 151 + 1 + 5);
+        QVERIFY(rows[1].startsWith(QStringLiteral("終点,4,,,,,,0,").toUtf8()));
     }
 
     void formulaLikeNamesAreGuarded_data()
@@ -95,7 +106,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(QString, written);
-        const QByteArray csv = FareCsv::write({rowOf(name, 1)});
+        const QByteArray csv = FareCsv::write({rowOf(name, 1)}, {});
         const QString row = QString::fromUtf8(csv.sliced(header().size()));
         QVERIFY2(row.startsWith(written.contains(u'"') ? QLatin1Char('"') + written + QLatin1Char('"') : written + QLatin1Char(',')),
                  qPrintable(row.left(40)));
@@ -121,7 +132,7 @@ private slots:
         QFETCH(bool, cp932);
         const FareFile::ReadResult read = FareFile::readFile(path);
         QVERIFY(read.ok());
-        const FareCsv::Parsed parsed = FareCsv::parse(FareCsv::write(read.rows, cp932));
+        const FareCsv::Parsed parsed = FareCsv::parse(FareCsv::write(read.rows, {}, cp932));
         QVERIFY(parsed.ok());
         QCOMPARE(FareFile::encode(parsed.rows).bytes, readAll(path));
     }
@@ -138,9 +149,18 @@ private slots:
             << QStringLiteral("UTF-8");
         QTest::newRow("no header, no last line end")
             << QStringLiteral("駅前,1,170,-1\r\n終点,2,210,170").toUtf8() << two << QStringLiteral("UTF-8");
-        QTest::newRow("own header words, blank rows, spaces")
-            << QStringLiteral("Stop,Ticket,1,2\r\n\r\n駅前, 1 ,170 , -1\r\n,,,,\r\n終点,2,210,170,,,\r\n").toUtf8() << two
+        QTest::newRow("blank rows, spaces, empty trailing cells")
+            << QStringLiteral("停留所名,整理券番号,列1,列2,,\r\n\r\n駅前, 1 ,170 , -1\r\n,,,,\r\n終点,2,210,170,,,\r\n").toUtf8()
+            << two << QStringLiteral("UTF-8");
+        QTest::newRow("semicolons, as the header says")
+            << QStringLiteral("停留所名;整理券番号;列1;列2\r\n駅前;1;170;-1\r\n\"終点\";2;210;170\r\n").toUtf8() << two
             << QStringLiteral("UTF-8");
+        QTest::newRow("tabs, header quoted")
+            << QStringLiteral("\"停留所名\"\t\"整理券番号\"\n駅前\t1\t170\t-1\n終点\t2\t210\t170\n").toUtf8() << two
+            << QStringLiteral("UTF-8");
+        QTest::newRow("a comma in a name of a semicolon file")
+            << QStringLiteral("停留所名;整理券番号\n駅前,東;1;170\n").toUtf8()
+            << std::vector<FareRow>{rowOf(QStringLiteral("駅前,東"), 1, {{1, 170}})} << QStringLiteral("UTF-8");
         QTest::newRow("code page 932")
             << Cp932::fromUnicode(QStringLiteral("停留所名,整理券番号\r\n駅前,1,170,-1\r\n終点,2,210,170\r\n")) << two
             << QStringLiteral("CP932");
@@ -160,6 +180,34 @@ private slots:
         QTEST(parsed.encoding, "encoding");
         QCOMPARE(parsed.rows.size(), rows.size());
         QVERIFY(parsed.rows == rows);
+    }
+
+    // The stops' columns by their names, any of them in their order.
+    void stopsColumns_data()
+    {
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<StopsFile::Stops>("stops");
+        QTest::addColumn<std::vector<FareRow>>("rows");
+        const std::vector<FareRow> two{rowOf(QStringLiteral("駅前"), 1, {{1, 170}}), rowOf(QStringLiteral("終点"), 2)};
+        QTest::newRow("all five")
+            << QStringLiteral("停留所名,整理券番号,到着,発車,緯度,経度,キロ程,列1\n駅前,1,7:05,7:06:30,35.5,139.25,0,170\n終点,2,,,,,\n")
+                   .toUtf8()
+            << StopsFile::Stops{{25500, 25590, 35.5, 139.25, 0.0}, {}} << two;
+        QTest::newRow("place only, semicolons")
+            << QStringLiteral("停留所名;整理券番号;緯度;経度;列1\n駅前;1;35.5;139.25;170\n終点;2\n").toUtf8()
+            << StopsFile::Stops{{{}, {}, 35.5, 139.25, {}}, {}} << two;
+        QTest::newRow("none named") << QStringLiteral("停留所名,整理券番号,列1\n駅前,1,170\n終点,2\n").toUtf8()
+                                    << StopsFile::Stops{} << two;
+    }
+    void stopsColumns()
+    {
+        QFETCH(QByteArray, csv);
+        QFETCH(StopsFile::Stops, stops);
+        const FareCsv::Parsed parsed = FareCsv::parse(csv);
+        QVERIFY2(parsed.ok(), parsed.ok() ? "" : qPrintable(parsed.problems.front().what));
+        QVERIFY(parsed.stops == stops);
+        QCOMPARE(parsed.hasStops, !stops.empty());
+        QTEST(parsed.rows, "rows");
     }
 
     void problemsWithTheirPlaces_data()
@@ -182,6 +230,41 @@ private slots:
         QTest::newRow("first stop's ticket mistyped is no header") << QByteArray("A,1a\r\n")
                                                                     << std::vector<Where>{{1, 2, 1, 0}} << "1a";
         QTest::newRow("two in one row") << head + "A,y,1,z\r\n" << std::vector<Where>{{2, 2, 1, 0}, {2, 4, 1, 2}} << "y";
+        // A header is read by its names: one out of place is refused where it is, and
+        // nothing after it is read, as every later cell would be one column off.
+        QTest::newRow("header without 整理券番号") << QByteArray("停留所名,列1,列2\r\n駅前,170,-1\r\n")
+                                                << std::vector<Where>{{1, 2, 0, 0}} << "「整理券番号」のはずですが、「列1」です";
+        QTest::newRow("header without 列2") << QByteArray("停留所名,整理券番号,列1,列3\r\nA,1,170,-1\r\n")
+                                          << std::vector<Where>{{1, 4, 0, 0}} << "「列2」のはずですが、「列3」です";
+        QTest::newRow("own header words") << QByteArray("Stop,Ticket,1,2\r\nA,1,170\r\n")
+                                          << std::vector<Where>{{1, 1, 0, 0}} << "「停留所名」のはずですが、「Stop」です";
+        QTest::newRow("header of one name") << QByteArray("停留所名\r\nA\r\n") << std::vector<Where>{{1, 2, 0, 0}}
+                                            << "「整理券番号」のはずですが、ありません";
+        QTest::newRow("header with an empty name") << QByteArray("停留所名,整理券番号,,列1\r\n")
+                                                   << std::vector<Where>{{1, 3, 0, 0}} << "3欄目が空です";
+        QTest::newRow("発車 before 到着") << QByteArray("停留所名,整理券番号,発車,到着\r\n")
+                                        << std::vector<Where>{{1, 4, 0, 0}} << "「到着」の位置が違います";
+        QTest::newRow("到着 after 列1") << QByteArray("停留所名,整理券番号,列1,到着\r\n")
+                                      << std::vector<Where>{{1, 4, 0, 0}} << "「到着」の位置が違います";
+        QTest::newRow("列151") << header(150, false).mid(3).chopped(2) + ",列151\r\n" << std::vector<Where>{{1, 153, 0, 0}}
+                               << "「列151」は余分です";
+        QTest::newRow("header on its second line") << QByteArray("\r\n停留所名,整理券番号,列2\r\n")
+                                                   << std::vector<Where>{{2, 3, 0, 0}} << "「列1」のはずですが";
+        // A file separated otherwise than its header says: each such line is named.
+        QTest::newRow("semicolons without a header") << QByteArray("駅前;1;170\r\n終点;2;210\r\n")
+                                                     << std::vector<Where>{{1, 1, 1, 0}, {2, 1, 2, 0}}
+                                                     << "「;」で区切られているようですが、ファイルの区切りは「,」です";
+        QTest::newRow("commas under a semicolon header") << QByteArray("停留所名;整理券番号\r\n駅前,1,170\r\n")
+                                                         << std::vector<Where>{{2, 1, 1, 0}} << "ファイルの区切りは「;」です";
+        QTest::newRow("tabs without a header") << QByteArray("駅前\t1\r\n") << std::vector<Where>{{1, 1, 1, 0}}
+                                               << "タブで区切られている";
+        QTest::newRow("unreadable time") << QByteArray("停留所名,整理券番号,到着\r\nA,1,7:99\r\n")
+                                         << std::vector<Where>{{2, 3, 1, 0}} << "到着「7:99」は読めません";
+        QTest::newRow("latitude beyond 90") << QByteArray("停留所名,整理券番号,緯度,経度,列1\r\nA,1,91,0,x\r\n")
+                                            << std::vector<Where>{{2, 3, 1, 0}, {2, 5, 1, 1}} << "緯度「91」";
+        QTest::newRow("too many after the stops' columns")
+            << header().mid(3) + "A,1,,,,,," + QByteArray(149, ',') + ",5\r\n" << std::vector<Where>{{2, 158, 1, 0}}
+            << "最大157欄: 停留所名、整理券番号、到着、発車、緯度、経度、キロ程、列1～列150";
     }
     void problemsWithTheirPlaces()
     {
