@@ -1,0 +1,141 @@
+#include "render/VideoStream.h"
+
+#include "render/EncodeFrame.h"
+#include "render/LibavError.h"
+
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+#include <libswscale/swscale.h>
+}
+
+namespace {
+
+struct CodecChoice {
+    const char* encoder;
+    AVPixelFormat pixels;
+    std::vector<std::pair<const char*, const char*>> options;
+};
+
+// Quality settings keep the board's edges and colours clean at the speed a ride needs.
+CodecChoice choiceFor(VideoContainer container)
+{
+    switch (container) {
+    case VideoContainer::Mov:
+        return {"prores_ks", AV_PIX_FMT_YUVA444P10LE, {{"profile", "4444"}, {"vendor", "apl0"}}};
+    case VideoContainer::Webm:
+        return {"libvpx-vp9", AV_PIX_FMT_YUVA420P,
+                {{"crf", "12"}, {"b", "0"}, {"deadline", "realtime"}, {"cpu-used", "8"}, {"row-mt", "1"},
+                 {"auto-alt-ref", "0"}}};
+    case VideoContainer::Mp4:
+    case VideoContainer::Mkv:
+        break;
+    }
+    return {"libx264", AV_PIX_FMT_YUV420P, {{"preset", "veryfast"}, {"crf", "18"}}};
+}
+
+} // namespace
+
+VideoStream::~VideoStream()
+{
+    av_frame_free(&m_frame);
+    sws_freeContext(m_scaler);
+    avcodec_free_context(&m_codec);
+}
+
+bool VideoStream::open(AVFormatContext* file, VideoContainer container, const VideoFormat& format, QString* why)
+{
+    const CodecChoice choice = choiceFor(container);
+    const AVCodec* codec = avcodec_find_encoder_by_name(choice.encoder);
+    m_file = file;
+    m_stream = codec ? avformat_new_stream(file, nullptr) : nullptr;
+    m_codec = m_stream ? avcodec_alloc_context3(codec) : nullptr;
+    if (!m_codec) {
+        *why = QStringLiteral("動画の符号化器 %1 が使えません。").arg(QLatin1String(choice.encoder));
+        return false;
+    }
+    m_alpha = format.alpha;
+    m_codec->width = format.size.width();
+    m_codec->height = format.size.height();
+    m_codec->time_base = {1, format.fps};
+    m_codec->framerate = {format.fps, 1};
+    m_codec->gop_size = format.fps * 2;
+    m_codec->pix_fmt = choice.pixels;
+    m_codec->color_range = AVCOL_RANGE_MPEG;
+    m_codec->colorspace = AVCOL_SPC_BT709;
+    m_codec->color_primaries = AVCOL_PRI_BT709;
+    m_codec->color_trc = AVCOL_TRC_BT709;
+    if (file->oformat->flags & AVFMT_GLOBALHEADER)
+        m_codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+    AVDictionary* options = nullptr;
+    for (const auto& [key, value] : choice.options)
+        av_dict_set(&options, key, value, 0);
+    const int opened = avcodec_open2(m_codec, codec, &options);
+    av_dict_free(&options);
+    if (opened < 0 || avcodec_parameters_from_context(m_stream->codecpar, m_codec) < 0) {
+        *why = QStringLiteral("動画の符号化器 %1 を開けません（%2）。")
+                   .arg(QLatin1String(choice.encoder), libavErrorText(opened));
+        return false;
+    }
+    m_stream->time_base = m_codec->time_base;
+    m_stream->avg_frame_rate = m_codec->framerate;
+
+    m_scaler = sws_getContext(m_codec->width, m_codec->height, AV_PIX_FMT_BGRA, m_codec->width, m_codec->height,
+                              m_codec->pix_fmt, SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr,
+                              nullptr, nullptr);
+    m_frame = av_frame_alloc();
+    if (!m_scaler || !m_frame) {
+        *why = QStringLiteral("動画の画素変換を用意できません。");
+        return false;
+    }
+    const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+    sws_setColorspaceDetails(m_scaler, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
+    m_frame->format = m_codec->pix_fmt;
+    m_frame->width = m_codec->width;
+    m_frame->height = m_codec->height;
+    if (av_frame_get_buffer(m_frame, 0) < 0) {
+        *why = QStringLiteral("動画のフレームを用意できません。");
+        return false;
+    }
+    return true;
+}
+
+int VideoStream::add(const QImage& frame, bool same)
+{
+    if (!same || m_next == 0) {
+        if (const int failed = convert(frame); failed < 0)
+            return failed;
+    }
+    m_frame->pts = m_next++;
+    return encode(m_frame);
+}
+
+int VideoStream::convert(const QImage& frame)
+{
+    // The encoder may still hold the previous picture: a fresh buffer then.
+    if (const int failed = av_frame_make_writable(m_frame); failed < 0)
+        return failed;
+    // Transparency goes to the file as straight (not premultiplied) alpha; an opaque
+    // picture reads the same either way.
+    const QImage::Format format = frame.format();
+    const bool direct = format == QImage::Format_ARGB32
+                        || (!m_alpha && (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied));
+    const QImage pixels = direct ? frame : frame.convertToFormat(m_alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    const std::uint8_t* source[] = {pixels.constBits()};
+    const int stride[] = {int(pixels.bytesPerLine())};
+    sws_scale(m_scaler, source, stride, 0, pixels.height(), m_frame->data, m_frame->linesize);
+    return 0;
+}
+
+int VideoStream::flush()
+{
+    return encode(nullptr);
+}
+
+int VideoStream::encode(const AVFrame* frame)
+{
+    return encodeFrame(m_codec, m_stream, m_file, frame);
+}
