@@ -17,6 +17,7 @@ enum class DeviceState { Untried, Open, Missing };
 // Module-wide state of the audio device.
 DeviceState deviceState = DeviceState::Untried;
 int openedRate = 0;
+Output* output = nullptr;
 
 constexpr int kRate = 48000;       // Open JTalk's output rate, so speech needs no resampling
 constexpr int kChunkFrames = 512;  // about 11 ms per mixing buffer
@@ -84,6 +85,34 @@ Mix_Chunk* loadChunk(const QByteArray& wavImage)
 int sampleRate()
 {
     return openedRate;
+}
+
+void setOutput(Output* to)
+{
+    output = to;
+}
+
+bool play(int channel, Mix_Chunk* chunk)
+{
+    if (output) {
+        output->play(channel, *chunk);
+        return true;
+    }
+    Mix_HaltChannel(channel);
+    return Mix_PlayChannel(channel, chunk, 0) >= 0;
+}
+
+void halt(int channel)
+{
+    if (output)
+        output->halt(channel);
+    else
+        Mix_HaltChannel(channel);
+}
+
+bool isPlaying(int channel)
+{
+    return output ? output->isPlaying(channel) : Mix_Playing(channel) != 0;
 }
 
 } // namespace AudioDevice

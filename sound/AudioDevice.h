@@ -29,4 +29,24 @@ SDL_RWops* openFile(const QString& path);
 // The mixer's sample rate once open (0 before).
 int sampleRate();
 
+// Where the mixer channels' sounds go: the device, or an output of the program's own
+// (a video file's sound track) that mixes the same chunks at the same moments.
+class Output {
+public:
+    virtual ~Output() = default;
+    // chunk stays valid until halt(channel) or the next play on the channel.
+    virtual void play(int channel, const Mix_Chunk& chunk) = 0;
+    virtual void halt(int channel) = 0;
+    virtual bool isPlaying(int channel) const = 0;
+};
+// nullptr: the device again. The output must outlive its use.
+void setOutput(Output* output);
+
+// A chunk from its start on a mixer channel, cutting off what played there; halting and
+// asking go to the same place.
+// False when the device refused it.
+bool play(int channel, Mix_Chunk* chunk);
+void halt(int channel);
+bool isPlaying(int channel);
+
 } // namespace AudioDevice

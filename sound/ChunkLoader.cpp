@@ -32,6 +32,9 @@ QThreadPool& midiThread()
     return pool;
 }
 
+// Players waiting for a chunk, all on the user-interface thread.
+int waitingLoaders = 0;
+
 QThreadPool& poolFor(SoundDecoder::SoundType type)
 {
     return type == SoundDecoder::SoundType::Midi ? midiThread() : *QThreadPool::globalInstance();
@@ -96,7 +99,7 @@ void ChunkLoader::load(const QString& file, SoundDecoder::SoundType type, Done d
         done(AudioDevice::loadChunk(file));
         return;
     }
-    m_pending = std::make_shared<Job>(Job{file, type, rate, std::move(done)});
+    setPending(std::make_shared<Job>(Job{file, type, rate, std::move(done)}));
     if (!m_running)
         startNext();
 }
@@ -105,7 +108,18 @@ void ChunkLoader::cancel()
 {
     if (m_pending)
         *m_pending->cancelled = true;
-    m_pending.reset();
+    setPending(nullptr);
+}
+
+void ChunkLoader::setPending(std::shared_ptr<Job> job)
+{
+    waitingLoaders += (job != nullptr) - (m_pending != nullptr);
+    m_pending = std::move(job);
+}
+
+int ChunkLoader::loadingCount()
+{
+    return waitingLoaders;
 }
 
 bool ChunkLoader::waitForWorkers(int ms)
@@ -146,7 +160,7 @@ void ChunkLoader::onFinished(const std::shared_ptr<Job>& job, Mix_Chunk* chunk)
 {
     m_running.reset();
     if (job == m_pending && !*job->cancelled) {
-        m_pending.reset();
+        setPending(nullptr);
         job->done(chunk);
         return;
     }

@@ -36,6 +36,8 @@ public:
     void cancel();
     // A request is waiting for its chunk.
     bool isLoading() const { return m_pending != nullptr; }
+    // How many players wait for a chunk (a renderer holds its time until none does).
+    static int loadingCount();
 
     // Waits up to ms milliseconds until no decoding of any player runs (at the end of the
     // program, and for tests); true when none is left.
@@ -44,6 +46,7 @@ public:
 private:
     struct Job;
     void startNext();
+    void setPending(std::shared_ptr<Job> job);
     void onFinished(const std::shared_ptr<Job>& job, Mix_Chunk* chunk);
 
     std::shared_ptr<Job> m_pending;   // the request whose chunk is awaited

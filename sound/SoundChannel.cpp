@@ -20,7 +20,7 @@ void SoundChannel::close()
 {
     m_loader.cancel();
     if (m_chunk) {
-        Mix_HaltChannel(m_mixerChannel);
+        AudioDevice::halt(m_mixerChannel);
         Mix_FreeChunk(m_chunk);
         m_chunk = nullptr;
     }
@@ -30,7 +30,7 @@ void SoundChannel::close()
 
 bool SoundChannel::isBusy() const
 {
-    return m_loader.isLoading() || (m_chunk && Mix_Playing(m_mixerChannel) != 0);
+    return m_loader.isLoading() || (m_chunk && AudioDevice::isPlaying(m_mixerChannel));
 }
 
 bool SoundChannel::isDecoding() const
@@ -68,8 +68,7 @@ bool SoundChannel::replay(const QString& file, const QDateTime& stamp)
 {
     if (!m_chunk || m_file != file || m_stamp != stamp)
         return false;
-    Mix_HaltChannel(m_mixerChannel);
-    Mix_PlayChannel(m_mixerChannel, m_chunk, 0);
+    AudioDevice::play(m_mixerChannel, m_chunk);
     return true;
 }
 
@@ -80,5 +79,5 @@ void SoundChannel::start(Mix_Chunk* chunk)
         return;
     }
     m_chunk = chunk;
-    Mix_PlayChannel(m_mixerChannel, m_chunk, 0);
+    AudioDevice::play(m_mixerChannel, m_chunk);
 }

@@ -44,6 +44,8 @@ public:
     bool isSpeaking() const;
     // The last request could not be carried out (the synthesiser failed or hung).
     bool hasFailed() const;
+    // The text to speak is still being synthesised.
+    bool awaitsSynthesis() const { return !m_wanted.isEmpty(); }
     // The text being spoken or waited for; empty when silent.
     QString speakingText() const;
 

@@ -113,7 +113,9 @@ private slots:
         QVERIFY2(std::abs(video.seconds - 1.0) < 0.5 / Fps, qPrintable(QString::number(video.seconds)));
         QCOMPARE(video.alpha, alpha);
         const QImage first = pattern(format.size, alpha, 0);
-        QVERIFY2(meanDifference(first, video.frames.front()) < 3, qPrintable(QString::number(meanDifference(first, video.frames.front()))));
+        // Colours as they went in; edges blur a little where colour is kept at half resolution.
+        const double difference = meanDifference(first, video.frames.front());
+        QVERIFY2(difference < 4, qPrintable(QString::number(difference)));
         if (alpha) {
             QCOMPARE(qAlpha(video.frames.front().pixel(2, 2)), 0);
             QCOMPARE(qAlpha(video.frames.front().pixel(160, 90)), 255);

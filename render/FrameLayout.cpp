@@ -1,0 +1,48 @@
+#include "render/FrameLayout.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int evenUp(int n)
+{
+    return n + n % 2;
+}
+
+} // namespace
+
+FrameLayout::FrameLayout(QSize board, std::optional<int> zoom, std::optional<QSize> size, bool alpha)
+    : m_alpha(alpha)
+{
+    if (!size) {
+        m_zoom = zoom.value_or(1);
+        m_target = QRect(QPoint(0, 0), board * m_zoom);
+        m_frame = QSize(evenUp(m_target.width()), evenUp(m_target.height()));
+        return;
+    }
+    m_frame = *size;
+    const double scale = std::min(double(size->width()) / board.width(), double(size->height()) / board.height());
+    // Drawn natively at the next whole zoom up (at most 4), then scaled down smoothly.
+    m_zoom = std::clamp(int(std::ceil(scale)), 1, 4);
+    const QSize fitted = (QSizeF(board) * scale).toSize().boundedTo(*size);
+    m_target = QRect(QPoint((size->width() - fitted.width()) / 2, (size->height() - fitted.height()) / 2), fitted);
+}
+
+QImage FrameLayout::place(const QImage& picture) const
+{
+    if (picture.size() == m_frame && !m_alpha)
+        return picture;
+    QImage frame(m_frame, QImage::Format_ARGB32_Premultiplied);
+    frame.fill(m_alpha ? QColor(Qt::transparent) : QColor(Qt::black));
+    QPainter painter(&frame);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QImage source = picture;
+    source.setDevicePixelRatio(1);
+    if (source.size() == m_target.size())
+        painter.drawImage(m_target.topLeft(), source);
+    else
+        painter.drawImage(m_target, source);
+    return frame;
+}

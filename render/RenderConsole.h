@@ -1,0 +1,31 @@
+#pragma once
+// What a ride video needs of the program: the console's route setting and step, carried
+// out as the driver's buttons would, where the board is on the route, whether the sound
+// code still waits for a decoding or a synthesis (the video's time holds meanwhile), and
+// the board's picture.
+#include <QImage>
+#include <QString>
+#include <functional>
+
+class RenderConsole {
+public:
+    virtual ~RenderConsole() = default;
+
+    // done runs once the command and everything it set off has finished.
+    virtual void setRoute(const QString& route, int section, std::function<void()> done) = 0;
+    // One step forward: "送り" when announcements are loaded, else "データ送り".
+    virtual void step(std::function<void()> done) = 0;
+
+    virtual bool routeIsSet() const = 0;
+    // The text of the last message the program gave (a route that cannot be loaded).
+    virtual QString lastMessage() const = 0;
+    virtual int currentRow() const = 0;   // 1-based, the row on the board
+    virtual int rowCount() const = 0;     // rows of the route
+
+    virtual bool soundPending() const = 0;
+    // Any sound or speech is heard.
+    virtual bool soundPlaying() const = 0;
+
+    // The board as the window shows it at zoom (device pixels).
+    virtual QImage boardPicture(int zoom) = 0;
+};
