@@ -4,7 +4,7 @@
 #include "panel/Form1.h"
 #include "panel/mdlModel.h"
 #include "routedata/FareRow.h"
-#include "route/Presentation.h"
+#include "panel/RowCells.h"
 
 #include <QVBoxLayout>
 
