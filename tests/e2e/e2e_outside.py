@@ -6,10 +6,12 @@ user gives it from outside, once without and once with a window manager (openbox
   that cannot be read), and at the exit the FIFO is left alone (code 75);
 - a close request on the board asks the exit question instead of hiding the board;
 - a file-size limit (ulimit -f) makes the save fail with its message (code 57) instead
-  of killing the program;
+  of killing the program; the editor's save fails with its message too, and the editor
+  keeps running with its unsaved edits;
 - SIGTERM, SIGINT and SIGHUP end it, the settings saved, with the audio device open.
 
-Arguments: the program, the companion library, the data folder to copy beside them."""
+Arguments: the program, the companion library, the data folder to copy beside them, the
+editor."""
 import os
 import resource
 import shutil
@@ -104,6 +106,48 @@ def file_size_limit(root, program, library, data):
             proc.kill()
 
 
+def editor_file_size_limit(root, editor, data):
+    """Ctrl+I then Ctrl+S under a file-size limit: the save is refused with the system's
+    reason, the route file and its folder are as they were, and the edit is still there:
+    the title keeps its mark and closing asks about the unsaved change."""
+    folder = os.path.join(root, "editor-ulimit")
+    os.makedirs(folder)
+    route = os.path.join(folder, "12.hy3")
+    shutil.copy2(os.path.join(data, "samples", "12.hy3"), route)
+    with open(route, "rb") as f:
+        before = f.read()
+
+    def limit():
+        resource.setrlimit(resource.RLIMIT_FSIZE, (100, resource.RLIM_INFINITY))
+
+    proc = subprocess.Popen([editor, route], cwd=folder, preexec_fn=limit)
+    try:
+        wid = window("12.hy3 - 運賃データエディタ")
+        xdotool("windowfocus", "--sync", wid)
+        xdotool("key", "--clearmodifiers", "ctrl+i")
+        window("12.hy3\\* - 運賃データエディタ")
+        xdotool("key", "--clearmodifiers", "ctrl+s")
+        answer("ruvano-editor")  # the save's failure, with its reason
+        if proc.poll() is not None:
+            fail("the editor ended ({}) at a save over the file-size limit".format(proc.returncode))
+        window("12.hy3\\* - 運賃データエディタ")
+        with open(route, "rb") as f:
+            if f.read() != before:
+                fail("the failed save changed the route")
+        if sorted(os.listdir(folder)) != ["12.hy3"]:
+            fail("the failed save left {}".format(sorted(os.listdir(folder))))
+        send_close(wid)
+        box = wait_for("the question about the unsaved edit", lambda: visible("運賃データエディタ"))
+        xdotool("windowfocus", "--sync", box)
+        xdotool("key", "--clearmodifiers", "alt+n")  # 保存しない
+        code = wait_end(proc, "after its close")
+        if code != 0:
+            fail("editor exit code {} under a file-size limit".format(code))
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+
+
 def termination_signal(root, program, library, data, number):
     """SIGTERM, SIGINT or SIGHUP with the audio device open ends the program as the exit
     question's "はい" would, without the question, and the settings are saved."""
@@ -125,7 +169,7 @@ def termination_signal(root, program, library, data, number):
 
 
 def main():
-    program, library, data = sys.argv[1:4]
+    program, library, data, editor = sys.argv[1:5]
     for manager in (None, "openbox"):
         root = tempfile.mkdtemp(prefix="ruvano-e2e-outside-")
         wm = subprocess.Popen([manager], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL) if manager else None
@@ -134,6 +178,7 @@ def main():
                 time.sleep(1.0)
             fifo_settings(root, program, library, data)
             file_size_limit(root, program, library, data)
+            editor_file_size_limit(root, editor, data)
             for number in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
                 termination_signal(root, program, library, data, number)
         finally:

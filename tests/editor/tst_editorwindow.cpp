@@ -1,6 +1,7 @@
 // The editor window driven as a user drives it: keys into the table, blocks through
 // the real clipboard, undo and redo, saving, the questions it asks and the preview.
 #include "EditorFixture.h"
+#include "FixtureFiles.h"
 #include "ModalDriver.h"
 #include "TestRegistry.h"
 
@@ -399,6 +400,56 @@ private slots:
         QVERIFY(e.window.save());
         QCOMPARE(bytesOf(route.tape), list);
         QCOMPARE(int(FareFile::readFile(route.fare).rows[0].Columns[1]), 500);
+    }
+
+    void overBoundIsRefusedWithItsMessage_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("paste");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("announcement list") << "hole" << QString() << QStringLiteral("は大きすぎるので読みません");
+        // A megabyte and more with an unclosed quote once took 15 s and 7 GB apart.
+        QTest::newRow("paste of too many characters") << QString() << QLatin1Char('"') + QString(1024 * 1024, u'x')
+                                                      << QStringLiteral("貼り付ける文字が多すぎます");
+        QTest::newRow("paste of a cell too long") << QString() << QStringLiteral("駅前\t") + QString(32768, u'x')
+                                                  << QStringLiteral("貼り付ける文字が多すぎます");
+    }
+    // A list over its bound is named and not read, and saving leaves it; a paste over
+    // its bound is named and changes nothing.
+    void overBoundIsRefusedWithItsMessage()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, paste);
+        QFETCH(QString, says);
+        Route route;
+        if (!list.isEmpty())
+            FixtureFiles::writeHole(route.tape, TapeFile::MaxFileBytes + 1);
+        OpenEditor e;
+        const qint64 readBefore = FixtureFiles::bytesReadSoFar();
+        // Only the list brings up a box as the route opens.
+        QString text;
+        if (list.isEmpty())
+            QVERIFY(e.window.openRoute(route.fare));
+        else
+            text = boxTextOf([&] { QVERIFY(e.window.openRoute(route.fare)); });
+        QVERIFY2(FixtureFiles::bytesReadSoFar() - readBefore < 1024 * 1024, "the list was read");
+        e.window.activateWindow();
+        QVERIFY(e.ready());
+        const std::vector<FareRow> before = e.model().fareRows();
+        if (!paste.isEmpty()) {
+            QApplication::clipboard()->setText(paste);
+            e.table().setFocus();
+            e.table().setCurrentIndex(e.cell(0, FareColumns::Name));
+            text = boxTextOf([&] { press(e.table(), Qt::Key_V); });
+        }
+        QVERIFY2(text.contains(says), qPrintable(text));
+        QCOMPARE(e.model().fareRows(), before);
+        e.window.activateWindow();
+        QVERIFY(e.ready());
+        typeIntoCell(e.table(), e.cell(0, FareColumns::ofData(1)), "500");
+        QVERIFY(e.window.save());
+        if (!list.isEmpty())
+            QCOMPARE(QFileInfo(route.tape).size(), TapeFile::MaxFileBytes + 1);
     }
 
     void listenSpeaksWithTheRealEngine()
