@@ -1,5 +1,8 @@
 #include "editor/CellText.h"
 
+#include "routedata/StopsFile.h"
+
+#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 
@@ -40,6 +43,32 @@ std::variant<std::optional<double>, Refused> toKm(const QString& text)
 QString ofKm(const std::optional<double>& km)
 {
     return km ? QString::number(*km, 'g', 10) : QString();
+}
+
+std::variant<std::optional<int>, Refused> toTime(const QString& text)
+{
+    bool ok = false;
+    const std::optional<int> seconds = StopsFile::parseTime(text, &ok);
+    if (!ok)
+        return Refused{QStringLiteral("時刻は 7:05 や 7:05:30 のように入力して下さい(24時以降は 24:10 など)。")};
+    return seconds;
+}
+
+std::variant<std::optional<double>, Refused> toDegrees(const QString& text, double limit)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::optional<double>();
+    bool ok = false;
+    const double degrees = t.toDouble(&ok);
+    if (!ok || !std::isfinite(degrees) || std::abs(degrees) > limit)
+        return Refused{QStringLiteral("-%1から%1までの度数を入力して下さい。").arg(limit)};
+    return std::optional<double>(degrees);
+}
+
+QString ofDegrees(const std::optional<double>& degrees)
+{
+    return degrees ? QString::number(*degrees, 'f', 7).remove(QRegularExpression(QStringLiteral("\\.?0+$"))) : QString();
 }
 
 } // namespace CellText

@@ -20,4 +20,11 @@ std::variant<std::optional<double>, Refused> toKm(const QString& text);
 
 QString ofKm(const std::optional<double>& km);
 
+// Empty text is no time; otherwise H:MM or H:MM:SS of the service day (24:10 past midnight).
+std::variant<std::optional<int>, Refused> toTime(const QString& text);
+
+// Empty text is no coordinate; otherwise degrees from -limit to limit.
+std::variant<std::optional<double>, Refused> toDegrees(const QString& text, double limit);
+QString ofDegrees(const std::optional<double>& degrees);
+
 } // namespace CellText

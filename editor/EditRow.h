@@ -1,7 +1,9 @@
 #pragma once
-// One stop of the table being edited: the fare file's row, the stop's distance, and
+// One stop of the table being edited: the fare file's row, the stop's times, place and
+// distance, and
 // the texts typed into cells that could not be stored, with the reason.
 #include "routedata/FareRow.h"
+#include "routedata/StopsFile.h"
 
 #include <QMap>
 #include <QString>
@@ -16,7 +18,7 @@ struct RefusedText {
 
 struct EditRow {
     FareRow fare;
-    std::optional<double> km;
+    StopsFile::Stop stop;
     QMap<int, RefusedText> refused;  // model column -> what was typed there
 };
 

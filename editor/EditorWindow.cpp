@@ -5,7 +5,6 @@
 #include "base/SaveLeftovers.h"
 #include "editor/AutoFillDialog.h"
 #include "editor/BoardPreview.h"
-#include "editor/DistanceFile.h"
 #include "editor/FareColumns.h"
 #include "editor/FareTableModel.h"
 #include "editor/FrozenTableView.h"
@@ -61,13 +60,13 @@ QString readFailureText(const QString& path, const FareFile::ReadResult& result)
     return text;
 }
 
-EditRows editRowsOf(const std::vector<FareRow>& fares, const DistanceFile::Distances& distances)
+EditRows editRowsOf(const std::vector<FareRow>& fares, const StopsFile::Stops& stops)
 {
     EditRows rows(fares.size());
     for (size_t r = 0; r < fares.size(); ++r) {
         rows[r].fare = fares[r];
-        if (r < distances.size())
-            rows[r].km = distances[r];
+        if (r < stops.size())
+            rows[r].stop = stops[r];
     }
     return rows;
 }
@@ -84,6 +83,10 @@ EditorWindow::EditorWindow(QWidget* parent)
     m_table->setModel(m_fares);
     m_table->setColumnWidth(FareColumns::Name, 160);
     m_table->setColumnWidth(FareColumns::Ticket, 76);
+    m_table->setColumnWidth(FareColumns::Arrival, 64);
+    m_table->setColumnWidth(FareColumns::Departure, 64);
+    m_table->setColumnWidth(FareColumns::Latitude, 84);
+    m_table->setColumnWidth(FareColumns::Longitude, 90);
     m_table->setColumnWidth(FareColumns::Km, 56);
     for (int c = FareColumns::FirstData; c < m_fares->columnCount(); ++c)
         m_table->setColumnWidth(c, 52);
@@ -235,7 +238,7 @@ bool EditorWindow::openRoute(const QString& farePath, const QString& tapePath)
 {
     // What a save killed before it could put its new file in place left beside the files.
     const QString tape = tapePath.isEmpty() ? defaultTapePath(farePath) : tapePath;
-    for (const QString& path : {farePath, DistanceFile::pathFor(farePath), tape})
+    for (const QString& path : {farePath, StopsFile::pathFor(farePath), tape})
         SaveLeftovers::removeStale(path);
     const FareFile::ReadResult read = FareFile::readFile(farePath);
     // A file that counts no stops opens as an empty table to be filled in.
@@ -265,7 +268,12 @@ bool EditorWindow::openRoute(const QString& farePath, const QString& tapePath)
     m_tapeBox->setEnabled(tapeComplete);
     m_farePath = farePath;
     m_tapePath = tape;
-    m_fares->reset(editRowsOf(read.rows, DistanceFile::read(DistanceFile::pathFor(farePath))));
+    const StopsFile::ReadResult stops = StopsFile::readFor(farePath);
+    if (stops.failure)
+        MessageBox::show(this, QStringLiteral("停留所の時刻と位置 %1 を読めませんでした。\n%2")
+                                   .arg(QDir::toNativeSeparators(StopsFile::pathFor(farePath)), *stops.failure),
+                         MessageBox::Buttons::Ok, MessageBox::Icon::Warning);
+    m_fares->reset(editRowsOf(read.rows, stops.stops));
     m_tape->reset(std::move(entries));
     m_table->setCurrentIndex(m_fares->index(0, FareColumns::Name));
     updateTitle();
@@ -295,24 +303,24 @@ bool EditorWindow::saveAs(const QString& farePath)
     // The announcement list goes with the fare file; a new name takes the new route's list.
     const bool newName = farePath != m_farePath;
     const QString tapePath = (!newName && !m_tapePath.isEmpty()) ? m_tapePath : defaultTapePath(farePath);
-    const QString distancePath = DistanceFile::pathFor(farePath);
-    DistanceFile::Distances distances;
+    const QString stopsPath = StopsFile::pathFor(farePath);
+    StopsFile::Stops stops;
     for (const EditRow& r : m_fares->rows())
-        distances.push_back(r.km);
-    const bool anyDistance = std::any_of(distances.begin(), distances.end(), [](const auto& d) { return d.has_value(); });
-    // An empty list or no distances replace a file only where the user emptied them:
+        stops.push_back(r.stop);
+    const bool anyStopValue = std::any_of(stops.begin(), stops.end(), [](const auto& s) { return !s.isEmpty(); });
+    // An empty list or no stop values replace a file only where the user emptied them:
     // never the files of another route that this one is saved over.
     const bool writeTape = m_tapeBox->isEnabled()
                            && (m_tape->rowCount() > 0 || (tapePath == m_tapePath && QFileInfo::exists(tapePath)));
-    const bool writeDistances = anyDistance || !newName;
-    if (newName && !replacingConfirmed({farePath, anyDistance ? distancePath : QString(),
+    const bool writeStops = anyStopValue || !newName;
+    if (newName && !replacingConfirmed({farePath, anyStopValue ? stopsPath : QString(),
                                         writeTape ? tapePath : QString()}))
         return false;
-    for (const QString& path : {farePath, distancePath, tapePath})
+    for (const QString& path : {farePath, stopsPath, tapePath})
         SaveLeftovers::removeStale(path);
     std::optional<QString> failure = FareFile::writeFile(farePath, m_fares->fareRows());
-    if (!failure && writeDistances)
-        failure = DistanceFile::write(distancePath, distances);
+    if (!failure && writeStops)
+        failure = StopsFile::writeFor(farePath, stops);
     if (!failure && writeTape)
         failure = TapeFile::writeFile(tapePath, m_tape->entries());
     if (failure) {
@@ -607,7 +615,8 @@ void EditorWindow::applyImport(const Gtfs::ImportResult& imported)
     EditRows rows(imported.rows.size());
     for (std::size_t r = 0; r < rows.size(); ++r) {
         rows[r].fare = imported.rows[r];
-        rows[r].km = imported.details[r].km;
+        const Gtfs::RowDetail& detail = imported.details[r];
+        rows[r].stop = {detail.arrival, detail.departure, detail.latitude, detail.longitude, detail.km};
     }
     QStringList report = imported.report.lines(imported.rows);
     const QString what = QStringLiteral("GTFSから読み込む");

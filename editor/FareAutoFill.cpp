@@ -29,7 +29,7 @@ std::array<int, FareFile::ColumnCount + 1> issuingStops(const EditRows& rows, in
 
 std::optional<double> kmOf(const EditRows& rows, int stop)
 {
-    return rows[stop].km;
+    return rows[stop].stop.km;
 }
 
 // The fare from the stop `from` to the stop `to`, or nullopt when a distance is missing.

@@ -38,8 +38,31 @@ QString columnTitle(int column)
     switch (column) {
     case FareColumns::Name: return QStringLiteral("停留所名");
     case FareColumns::Ticket: return QStringLiteral("整理券番号");
+    case FareColumns::Arrival: return QStringLiteral("到着");
+    case FareColumns::Departure: return QStringLiteral("発車");
+    case FareColumns::Latitude: return QStringLiteral("緯度");
+    case FareColumns::Longitude: return QStringLiteral("経度");
     case FareColumns::Km: return QStringLiteral("キロ程");
     default: return QString::number(FareColumns::dataOf(column));
+    }
+}
+
+// Stores text into the stop's field of column, or calls refuse with the reason.
+template <class Refuse>
+void storeStopText(StopsFile::Stop& stop, int column, const QString& text, const Refuse& refuse)
+{
+    const auto take = [&](auto parsed, auto& field) {
+        if (auto* value = std::get_if<0>(&parsed))
+            field = *value;
+        else
+            refuse(std::get<CellText::Refused>(parsed));
+    };
+    switch (column) {
+    case FareColumns::Arrival: take(CellText::toTime(text), stop.arrival); break;
+    case FareColumns::Departure: take(CellText::toTime(text), stop.departure); break;
+    case FareColumns::Latitude: take(CellText::toDegrees(text, 90), stop.latitude); break;
+    case FareColumns::Longitude: take(CellText::toDegrees(text, 180), stop.longitude); break;
+    default: take(CellText::toKm(text), stop.km); break;
     }
 }
 
@@ -67,7 +90,11 @@ QString FareTableModel::textAt(int row, int column) const
     switch (column) {
     case FareColumns::Name: return r.fare.StopName;
     case FareColumns::Ticket: return QString::number(r.fare.TicketNumber);
-    case FareColumns::Km: return CellText::ofKm(r.km);
+    case FareColumns::Arrival: return StopsFile::timeText(r.stop.arrival);
+    case FareColumns::Departure: return StopsFile::timeText(r.stop.departure);
+    case FareColumns::Latitude: return CellText::ofDegrees(r.stop.latitude);
+    case FareColumns::Longitude: return CellText::ofDegrees(r.stop.longitude);
+    case FareColumns::Km: return CellText::ofKm(r.stop.km);
     default: return QString::number(r.fare.Columns[FareColumns::dataOf(column)]);
     }
 }
@@ -141,12 +168,8 @@ void FareTableModel::storeText(EditRow& row, int column, const QString& text) co
     auto refuse = [&](const CellText::Refused& r) { row.refused.insert(column, {text, r.reason}); };
     if (column == FareColumns::Name) {
         row.fare.StopName = text;
-    } else if (column == FareColumns::Km) {
-        const auto km = CellText::toKm(text);
-        if (auto* value = std::get_if<std::optional<double>>(&km))
-            row.km = *value;
-        else
-            refuse(std::get<CellText::Refused>(km));
+    } else if (column >= FareColumns::Arrival && column <= FareColumns::Km) {
+        storeStopText(row.stop, column, text, refuse);
     } else {
         const auto number = CellText::toNumber(text);
         if (auto* refused = std::get_if<CellText::Refused>(&number)) {

@@ -39,7 +39,7 @@ EditRows ticketRoute(const QList<int>& tickets, const QList<double>& km = {})
         rows[i].fare.TicketNumber = std::int16_t(tickets[i]);
         rows[i].fare.Columns.fill(7);
         if (i < km.size())
-            rows[i].km = km[i];
+            rows[i].stop.km = km[i];
     }
     return rows;
 }

@@ -104,7 +104,8 @@ private slots:
 
         typeIntoCell(e.table(), e.cell(1, FareColumns::ofData(2)), "250");
         typeIntoCell(e.table(), e.cell(0, FareColumns::Ticket), "-1");
-        QApplication::clipboard()->setText(QStringLiteral("東町\t4\t\t380\t-1\r\n西町三丁目\t5\t\t-32768\t32767\r\n"));
+        QApplication::clipboard()->setText(QStringLiteral("東町\t4\t7:05\t7:06\t35.5\t139.7\t1.2\t380\t-1\r\n"
+                                                          "西町三丁目\t5\t\t\t\t\t\t-32768\t32767\r\n"));
         e.table().setCurrentIndex(e.cell(2, FareColumns::Name));
         e.table().selectionModel()->select(e.cell(2, FareColumns::Name), QItemSelectionModel::ClearAndSelect);
         press(e.table(), Qt::Key_V);
@@ -138,6 +139,8 @@ private slots:
         const FareFile::Encoded encoded = FareFile::encode(expected);
         QVERIFY(encoded.ok());
         QCOMPARE(bytesOf(route.fare), encoded.bytes);
+        QCOMPARE(bytesOf(StopsFile::pathFor(route.fare)),
+                 QByteArray("row,arrival,departure,latitude,longitude,km\n3,7:05:00,7:06:00,35.5,139.7,1.2\n"));
 
         OpenEditor again(route.fare);
         QCOMPARE(again.model().rowCount(), 4);
@@ -358,7 +361,7 @@ private slots:
         QTest::addColumn<bool>("removed");
         QTest::newRow("fare file's, old") << ".hy3.Ab12Cd" << 600 << true;
         QTest::newRow("list's, old") << "tp.csv.x9Y8z7" << 600 << true;
-        QTest::newRow("distances', old") << ".hy3.km.Qw3Er4" << 600 << true;
+        QTest::newRow("stop times', old") << ".hy3.stops.Qw3Er4" << 600 << true;
         QTest::newRow("a save running now") << ".hy3.Ab12Cd" << 0 << false;
         QTest::newRow("the user's backup") << ".hy3.backup" << 600 << false;
     }
@@ -491,28 +494,63 @@ private slots:
         QVERIFY(!e.table().isColumnHidden(FareColumns::ofData(150)));
     }
 
-    void distancesKeptBesideTheFareFile()
+    // The stops' times, places and distances are kept beside the fare file; a value
+    // that cannot be kept is marked and named in the status bar.
+    void stopsKeptBesideTheFareFile_data()
     {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("bad");
+        QTest::addColumn<QString>("good");
+        QTest::addColumn<QByteArray>("line");
+        QTest::newRow("到着") << FareColumns::Arrival << "7:61" << "7:05" << QByteArray("2,7:05:00,,,,");
+        QTest::newRow("発車") << FareColumns::Departure << "x" << "24:10:30" << QByteArray("2,,24:10:30,,,");
+        QTest::newRow("緯度") << FareColumns::Latitude << "91" << "35.6812362" << QByteArray("2,,,35.6812362,,");
+        QTest::newRow("経度") << FareColumns::Longitude << "-181" << "139.7671" << QByteArray("2,,,,139.7671,");
+        QTest::newRow("キロ程") << FareColumns::Km << "-3" << "2.5" << QByteArray("2,,,,,2.5");
+    }
+    void stopsKeptBesideTheFareFile()
+    {
+        QFETCH(int, column);
+        QFETCH(QString, bad);
+        QFETCH(QString, good);
+        QFETCH(QByteArray, line);
         Route route(2);
-        const QString side = route.fare + QStringLiteral(".km");
+        const QString side = route.fare + QStringLiteral(".stops");
         {
             OpenEditor e(route.fare);
             QVERIFY(e.ready());
             QVERIFY(e.window.save());
-            QVERIFY(!QFile::exists(side));  // no distances, no side file
-            typeIntoCell(e.table(), e.cell(1, FareColumns::Km), "2.5");
-            typeIntoCell(e.table(), e.cell(0, FareColumns::Km), "-3");
-            QVERIFY(!e.model().data(e.cell(0, FareColumns::Km), FareTableModel::ProblemRole).isNull());
+            QVERIFY(!QFile::exists(side));  // nothing to keep, no side file
+            typeIntoCell(e.table(), e.cell(1, column), bad);
+            QVERIFY(!e.model().data(e.cell(1, column), FareTableModel::ProblemRole).isNull());
             QCOMPARE(e.window.statusBar()->currentMessage(),
-                     e.model().data(e.cell(0, FareColumns::Km), FareTableModel::ProblemRole).toString());
-            typeIntoCell(e.table(), e.cell(0, FareColumns::Km), "0");
+                     e.model().data(e.cell(1, column), FareTableModel::ProblemRole).toString());
+            typeIntoCell(e.table(), e.cell(1, column), good);
             QVERIFY(e.window.save());
         }
-        QCOMPARE(bytesOf(side), QByteArray("0\n2.5\n"));
+        QCOMPARE(bytesOf(side), "row,arrival,departure,latitude,longitude,km\n" + line + "\n");
         OpenEditor again(route.fare);
-        QCOMPARE(again.model().textAt(1, FareColumns::Km), QStringLiteral("2.5"));
-        // The fare file itself is the plain route, distances or not.
+        QCOMPARE(again.model().textAt(1, column), column == FareColumns::Arrival ? QStringLiteral("7:05:00") : good);
+        // The fare file itself is the plain route, side file or not.
         QCOMPARE(bytesOf(route.fare), FareFile::encode(numberedRoute(2)).bytes);
+    }
+
+    // A route with only the old distance file opens with its distances, and saving it
+    // writes them into the new side file.
+    void oldDistanceFileTakenOver()
+    {
+        Route route(2);
+        QFile km(route.fare + QStringLiteral(".km"));
+        QVERIFY(km.open(QIODevice::WriteOnly));
+        km.write("0\n1.5\n");
+        km.close();
+        OpenEditor e(route.fare);
+        QVERIFY(e.ready());
+        QCOMPARE(e.model().textAt(1, FareColumns::Km), QStringLiteral("1.5"));
+        typeIntoCell(e.table(), e.cell(0, FareColumns::Name), "Kita");
+        QVERIFY(e.window.save());
+        QCOMPARE(bytesOf(route.fare + QStringLiteral(".stops")),
+                 QByteArray("row,arrival,departure,latitude,longitude,km\n1,,,,,0\n2,,,,,1.5\n"));
     }
 
     void brokenFileIsRefusedWithItsPlace()

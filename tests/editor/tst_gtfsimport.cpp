@@ -79,7 +79,9 @@ private slots:
 
         QCOMPARE(window.fares().rowCount(), 22);
         QCOMPARE(window.fares().rows()[0].fare.StopName, QStringLiteral("川崎駅西口"));
-        QCOMPARE(window.fares().rows()[1].km.value_or(-1), 0.5);
+        const StopsFile::Stop& second = window.fares().rows()[1].stop;
+        QCOMPARE(second.km.value_or(-1), 0.5);
+        QVERIFY(second.leaves() && second.hasPlace()); // the trip's times and the stops' places come too
         QCOMPARE(window.tape().rowCount(), 21);
         QVERIFY(window.tape().entries().back().text.endsWith(QStringLiteral("次は、終点、かわさきえきにしぐちです。")));
         auto* report = window.findChild<QPlainTextEdit*>("gtfsReport");

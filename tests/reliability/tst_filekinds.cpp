@@ -9,10 +9,10 @@
 #include "app/ViewSettings.h"
 #include "base/widgets/MessageBox.h"
 #include "companion/TicketPlugin.h"
-#include "editor/DistanceFile.h"
 #include "options/mdlIniIo.h"
 #include "panel/Backlight.h"
 #include "routedata/FareFile.h"
+#include "routedata/StopsFile.h"
 #include "sound/MediaLimits.h"
 #include "routedata/TapeFile.h"
 #include "sound/VoiceSettings.h"
@@ -106,6 +106,12 @@ struct FileUse {
     std::function<bool(const QString&)> read;
     std::function<bool(const QString&)> write;
 };
+
+// What a file's name must end with for its reader to find it.
+QString endingOf(const QString& use)
+{
+    return use == QLatin1String("stop times") ? QStringLiteral(".stops") : QString();
+}
 
 std::vector<FareRow> twoRows()
 {
@@ -225,10 +231,19 @@ private slots:
             "\x88\xea,1,0\r\n",
             [](const QString& path) { return TapeFile::read(path).outcome == TapeFile::Outcome::Loaded; },
             [](const QString& path) { return !TapeFile::writeFile(path, {{QStringLiteral("次は"), 1, 0}}); }};
-        m_uses[QStringLiteral("distances")] = {
-            "1.5\n",
-            [](const QString& path) { return !DistanceFile::read(path).empty(); },
-            [](const QString& path) { return !DistanceFile::write(path, {2.5}); }};
+        // A route's stop times and places are found by the fare file's name.
+        const auto fareOf = [](const QString& path) { return path.chopped(QStringLiteral(".stops").size()); };
+        m_uses[QStringLiteral("stop times")] = {
+            "row,arrival,departure,latitude,longitude,km\n1,7:00,,,,1.5\n",
+            [fareOf](const QString& path) {
+                const StopsFile::ReadResult read = StopsFile::readFor(fareOf(path));
+                return read.found && !read.failure;
+            },
+            [fareOf](const QString& path) {
+                StopsFile::Stop stop;
+                stop.km = 2.5;
+                return !StopsFile::writeFor(fareOf(path), {stop});
+            }};
         m_uses[QStringLiteral("view side file")] = {
             "[Board]\nZoom=3\n",
             [](const QString& path) { return ViewSettings::load(path).zoom == 3; },
@@ -292,7 +307,7 @@ private slots:
                                                       {"link to a FIFO", Kind::LinkToFifo},
                                                       {"mode 0444", Kind::Mode0444},
                                                       {"mode 0640", Kind::Mode0640}};
-        for (const char* use : {"settings file", "fare file", "announcement list", "distances", "view side file",
+        for (const char* use : {"settings file", "fare file", "announcement list", "stop times", "view side file",
                                 "voice side file", "board picture", "ticket plug-in", "sound file", "converter"}) {
             for (bool writing : {false, true}) {
                 if (writing && !m_uses[QString::fromLatin1(use)].write)
@@ -310,7 +325,8 @@ private slots:
         QFETCH(bool, writing);
         QFETCH(Kind, kind);
         const FileUse& file = m_uses.at(use);
-        const QString path = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')));
+        const QString path = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('_')))
+                             + endingOf(use);
         // A file to be replaced holds something no writer writes, so that a write shows.
         make(path, kind, writing ? QByteArray("old content\n") : file.content);
         const QString before = stateOf(path);
