@@ -124,7 +124,7 @@ void ChimeiStrip::SetChimei(const QString& text)
     }
     for (qsizetype i = 0; i < cells.size(); ++i)
         drawCell(ChimeiLayout::CellLeft, place.firstTop + place.pitch * int(i), Cp932::toUnicode(cells[i]));
-    emit changed(clientRect());
+    emit changed(canvasArea());
     if (place.scrolls)
         startScroll();
 }
@@ -162,7 +162,7 @@ void ChimeiStrip::advanceScroll()
 void ChimeiStrip::clearCanvas()
 {
     picture1_.fill(toQColor(backColor_));
-    emit changed(clientRect());
+    emit changed(canvasArea());
 }
 
 void ChimeiStrip::resizeFrame(const QSize& size)
@@ -175,7 +175,7 @@ void ChimeiStrip::resizeFrame(const QSize& size)
 void ChimeiStrip::startScroll()
 {
     scroll_.start(clock_->now());
-    emit changed(clientRect());
+    emit changed(canvasArea());
     scheduleTick();
 }
 
@@ -211,7 +211,13 @@ void ChimeiStrip::showTop(int top)
     if (top == canvasTop_)
         return;
     canvasTop_ = top;
-    emit changed(clientRect());
+    emit changed(canvasArea());
+}
+
+QRect ChimeiStrip::canvasArea() const
+{
+    // The LEDs of the outermost dots reach over the frame's inner edge at a scale.
+    return clientRect().adjusted(-1, -1, 1, 1);
 }
 
 int ChimeiStrip::borderWidth() const

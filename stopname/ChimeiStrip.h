@@ -75,6 +75,9 @@ private:
     void stopScroll();
     void scheduleTick();
     void showTop(int top);
+    // What a change of the canvas or of its place touches: the frame's inside and its
+    // inner edge.
+    QRect canvasArea() const;
     ChimeiScroll::Track track() const;
 
     DotGlyph glyph_;                  // owns the work area Picture3

@@ -14,10 +14,6 @@ namespace DotLeds {
 
 namespace {
 
-// Fractions of a device pixel to which LED centres are rounded; at whole-number scales
-// the centres fall on whole or half pixels, which this keeps exact.
-constexpr int Subpixels = 8;
-
 // The pixels an LED centred at (anchor + fraction) covers, as runs along its rows:
 // each run starts dx, dy device pixels from the pixel the LED is anchored at and
 // covers its pixels by the amounts in alpha (1..255), from first on. Pixels the LED
@@ -76,10 +72,12 @@ Coverage coverage(qreal radius, QPointF fraction)
     return c;
 }
 
+// An opaque colour laid over a premultiplied pixel by coverage a.
 QRgb mixed(QRgb under, QRgb over, int a)
 {
     const auto mix = [a](int u, int o) { return (u * (255 - a) + o * a + 127) / 255; };
-    return qRgb(mix(qRed(under), qRed(over)), mix(qGreen(under), qGreen(over)), mix(qBlue(under), qBlue(over)));
+    return qRgba(mix(qRed(under), qRed(over)), mix(qGreen(under), qGreen(over)), mix(qBlue(under), qBlue(over)),
+                 mix(qAlpha(under), 255));
 }
 
 // The LEDs' colour laid over the background at every coverage, for the pixels no other
@@ -203,25 +201,33 @@ void blend(const Pixels& leds, const Coverage& c, QPoint anchor, QRgb colour, Ov
 
 } // namespace
 
-QImage render(const QImage& source, QColor background, qreal scale, QImage reuse)
+int margin(qreal scale)
+{
+    return int(std::ceil(Overhang * scale)) + 1;
+}
+
+QImage render(const QImage& source, QColor background, qreal scale, QPointF offset, QImage reuse)
 {
     const QImage image = source.convertToFormat(QImage::Format_RGB32);
     const Canvas canvas(image, background.rgb());
-    const QSize size(int(std::ceil(canvas.width * scale)), int(std::ceil(canvas.height * scale)));
+    const int around = margin(scale);
+    offset += QPointF(around, around);
+    const QSize size(int(std::ceil(canvas.width * scale + offset.x())) + around,
+                     int(std::ceil(canvas.height * scale + offset.y())) + around);
     QImage leds = std::move(reuse);
-    if (leds.size() != size || leds.format() != QImage::Format_RGB32 || leds.devicePixelRatio() != 1.0
+    if (leds.size() != size || leds.format() != QImage::Format_ARGB32_Premultiplied || leds.devicePixelRatio() != 1.0
         || !leds.isDetached())
-        leds = QImage(size, QImage::Format_RGB32);
-    leds.fill(background);
+        leds = QImage(size, QImage::Format_ARGB32_Premultiplied);
+    leds.fill(Qt::transparent);
     OverBackground plain;
-    plain.background = leds.isNull() ? 0 : leds.pixel(0, 0); // the background as filled
+    plain.background = qRgba(0, 0, 0, 0);
     const qreal radius = Diameter / 2 * scale;
     const Pixels pixels(leds);
 
     // One coverage per rounded centre fraction, drawn once and laid many times.
     std::array<std::optional<Coverage>, Subpixels * Subpixels> coverages;
-    const auto split = [scale](int at, int& anchor) {
-        const int sub = int(std::lround((at + 0.5) * scale * Subpixels));
+    const auto split = [scale](int at, qreal moved, int& anchor) {
+        const int sub = int(std::lround(((at + 0.5) * scale + moved) * Subpixels));
         anchor = sub / Subpixels;
         return sub % Subpixels;
     };
@@ -238,8 +244,8 @@ QImage render(const QImage& source, QColor background, qreal scale, QImage reuse
                 continue;
             const QRgb pixel = line[x] & RGB_MASK;
             QPoint anchor;
-            const int fx = split(x, anchor.rx());
-            const int fy = split(y, anchor.ry());
+            const int fx = split(x, offset.x(), anchor.rx());
+            const int fy = split(y, offset.y(), anchor.ry());
             const int key = fx * Subpixels + fy;
             std::optional<Coverage>& found = coverages[std::size_t(key)];
             if (!found)

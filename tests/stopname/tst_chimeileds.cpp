@@ -113,7 +113,7 @@ private slots:
 
     // Above ratio 1 every lit dot is a round LED of its colour centred on its pixel
     // times the ratio, nothing else inside the frame is lit, and the frame is the ratio-1
-    // frame with each pixel a crisp block.
+    // frame with each pixel a crisp block where no LED reaches over it.
     void ledsAtHigherRatios_data()
     {
         QTest::addColumn<Scene>("scene");
@@ -142,11 +142,6 @@ private slots:
             for (int px = 0; px < shot.width(); ++px) {
                 const QPoint logical(px / ratio, py / ratio);
                 const QRgb pixel = shot.pixel(px, py);
-                if (!client.contains(logical)) {
-                    if (pixel != one.pixel(logical))
-                        QFAIL(qPrintable(QStringLiteral("frame pixel %1,%2").arg(px).arg(py)));
-                    continue;
-                }
                 // The nearest lit dot, by the distance of this pixel's centre from the
                 // dot's centre, in device pixels.
                 double nearest = 1e9;
@@ -163,6 +158,12 @@ private slots:
                             colour = shownAt(s.strip, dot);
                         }
                     }
+                }
+                // The frame, but where the LEDs of the outermost dots reach over it.
+                if (!client.contains(logical)) {
+                    if (nearest >= radius + 0.71 && pixel != one.pixel(logical))
+                        QFAIL(qPrintable(QStringLiteral("frame pixel %1,%2").arg(px).arg(py)));
+                    continue;
                 }
                 if (nearest >= radius + 0.71 && pixel != back)
                     QFAIL(qPrintable(QStringLiteral("light without a dot at %1,%2").arg(px).arg(py)));
@@ -198,8 +199,10 @@ private slots:
     {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("shared");
-        QTest::newRow("the size needed") << QSize(148, 1280) << false;
-        QTest::newRow("the size needed, shared") << QSize(148, 1280) << true;
+        // Ten cells at four device pixels each, with the margin on every side.
+        const QSize needed = QSize(37 * 4, 320 * 4) + 2 * QSize(DotLeds::margin(4), DotLeds::margin(4));
+        QTest::newRow("the size needed") << needed << false;
+        QTest::newRow("the size needed, shared") << needed << true;
         QTest::newRow("another size") << QSize(148, 768) << false;
         QTest::newRow("none") << QSize() << false;
     }
@@ -210,11 +213,11 @@ private slots:
         SceneStrip s(Scene{1, Long});
         const QColor back = toQColor(s.strip.BackColor());
         const QImage fresh = DotLeds::render(s.strip.canvas(), back, 4);
-        QCOMPARE(fresh.size(), QSize(148, 1280));
+        QCOMPARE(fresh.size(), QSize(37 * 4, 320 * 4) + 2 * QSize(DotLeds::margin(4), DotLeds::margin(4)));
         QImage reuse = size.isValid() ? QImage(size, QImage::Format_RGB32) : QImage();
         reuse.fill(Qt::magenta);
         const QImage elsewhere = shared ? reuse : QImage();
-        QCOMPARE(DotLeds::render(s.strip.canvas(), back, 4, std::move(reuse)), fresh);
+        QCOMPARE(DotLeds::render(s.strip.canvas(), back, 4, QPointF(), std::move(reuse)), fresh);
         if (shared)
             QCOMPARE(elsewhere.pixel(0, 0), QColor(Qt::magenta).rgb());
     }
