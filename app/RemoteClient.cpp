@@ -6,16 +6,10 @@
 #include "base/ProgramInfo.h"
 
 #include <QDeadlineTimer>
-#include <QFile>
+#include <QLocalSocket>
 #include <QTextStream>
 #include <QThread>
-#include <cerrno>
 #include <cstring>
-
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace RemoteClient {
 
@@ -25,70 +19,6 @@ constexpr int StartingWaitMs = 10000;
 constexpr int RetryMs = 50;
 const QString SendOption = QStringLiteral("--send");
 
-// The client speaks to the local server over a plain Unix stream socket, so that
-// `--send` loads no more of Qt than its core.
-class Connection {
-public:
-    ~Connection()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    bool open(const QString& socketPath)
-    {
-        const QByteArray path = QFile::encodeName(socketPath);
-        sockaddr_un address{};
-        if (path.size() >= qsizetype(sizeof address.sun_path))
-            return false;
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, path.constData(), size_t(path.size()));
-        m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (m_fd >= 0 && ::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
-            return true;
-        if (m_fd >= 0)
-            ::close(m_fd);
-        m_fd = -1;
-        return false;
-    }
-    bool write(const QByteArray& bytes)
-    {
-        for (qsizetype done = 0; done < bytes.size();) {
-            const ssize_t n = ::send(m_fd, bytes.constData() + done, size_t(bytes.size() - done), MSG_NOSIGNAL);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                return false;
-            done += n;
-        }
-        return true;
-    }
-    // Everything up to the first line end, or what came before the end or the timeout.
-    QByteArray readLine(int timeoutMs)
-    {
-        const QDeadlineTimer deadline(timeoutMs);
-        QByteArray reply;
-        char buffer[512];
-        while (!reply.contains('\n') && reply.size() <= RemoteServer::MaxLineBytes) {
-            pollfd wait{m_fd, POLLIN, 0};
-            const int ready = ::poll(&wait, 1, int(deadline.remainingTime()));
-            if (ready < 0 && errno == EINTR)
-                continue;
-            if (ready <= 0)
-                break;
-            const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            reply.append(buffer, n);
-        }
-        return reply;
-    }
-
-private:
-    int m_fd = -1;
-};
-
 // A held lock with no socket yet is a program still starting; give it a moment.
 bool programIsStarting()
 {
@@ -96,11 +26,12 @@ bool programIsStarting()
     return lock.tryLock() == FileLock::Result::Held;
 }
 
-bool connectToProgram(Connection& connection, const QString& socketPath)
+bool connectToProgram(QLocalSocket& connection, const QString& socketPath)
 {
     const QDeadlineTimer deadline(StartingWaitMs);
     for (;;) {
-        if (connection.open(socketPath))
+        connection.connectToServer(socketPath);
+        if (connection.waitForConnected(int(deadline.remainingTime())))
             return true;
         if (deadline.hasExpired() || !programIsStarting())
             return false;
@@ -126,14 +57,25 @@ Result parseReply(const QByteArray& reply)
 
 } // namespace
 
+// Everything up to the first line end, or what came before the end or the timeout.
+QByteArray readReply(QLocalSocket& connection, int timeoutMs)
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!connection.canReadLine() && connection.bytesAvailable() <= RemoteServer::MaxLineBytes
+           && connection.waitForReadyRead(int(deadline.remainingTime()))) {
+    }
+    return connection.readLine(RemoteServer::MaxLineBytes + 2);
+}
+
 Result send(const QString& socketPath, const QString& command, int timeoutMs)
 {
-    Connection connection;
+    QLocalSocket connection;
     if (socketPath.isEmpty() || !connectToProgram(connection, socketPath))
         return {Status::NoProgram, QStringLiteral("起動しているルヴァノがありません。")};
-    if (!connection.write(command.toUtf8() + '\n'))
+    connection.write(command.toUtf8() + '\n');
+    if (!connection.waitForBytesWritten(timeoutMs))
         return {Status::NoAnswer, QStringLiteral("ルヴァノから応答がありません。")};
-    return parseReply(connection.readLine(timeoutMs));
+    return parseReply(readReply(connection, timeoutMs));
 }
 
 int sendOption(int argc, char** argv)

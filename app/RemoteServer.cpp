@@ -1,129 +1,126 @@
 #include "app/RemoteServer.h"
 
-#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QPointer>
-#include <QSocketNotifier>
 #include <QTimer>
 
-#include <cerrno>
-#include <cstring>
-
 #include <sys/socket.h>
-#include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
-// After the system ran out of descriptors or memory for a new connection.
-constexpr int AcceptRetryMs = 100;
-
-bool isSameUser(int fd)
+bool isSameUser(const QLocalSocket& socket)
 {
     ucred peer{};
     socklen_t size = sizeof peer;
-    return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0 && peer.uid == geteuid();
-}
-
-bool wouldBlock(int error)
-{
-    return error == EAGAIN || error == EWOULDBLOCK;
+    return getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &size) == 0
+           && peer.uid == geteuid();
 }
 
 } // namespace
 
 // One client from its acceptance to the closing of its socket: its line is read
 // (bounded, within the timeout) and handed to the server, and the one reply line is
-// written before the socket is closed. The server counts it as served until then.
+// written before the socket is closed; or it becomes a feed. The server counts it as
+// served until its reply is written or it becomes a feed.
 class RemoteServer::Connection : public QObject {
 public:
-    Connection(int fd, RemoteServer& server);
-    ~Connection() override;
+    Connection(QLocalSocket* socket, RemoteServer& server);
 
     void reply(bool ok, const QString& text);
+    void startFeed();
+    void write(const QByteArray& line);
+    void close(const QByteArray& lastLine);
 
 private:
     enum class Stage {
         Reading,   // collecting the line
         Answering, // the line is with the handler; further bytes are dropped
         Replying,  // the reply is being written
+        Feeding,   // event lines are written as they come
         Closed,
     };
 
     void readAvailable();
     void takeLine();
-    void writePending();
-    void clientLeft();
     void finish();
 
-    int m_fd;
+    QLocalSocket* m_socket;
     RemoteServer& m_server;
-    QSocketNotifier m_reading;
-    QSocketNotifier m_writing;
     QTimer m_timeout;
     QByteArray m_received;
-    QByteArray m_pending;
     Stage m_stage = Stage::Reading;
 };
 
-RemoteServer::Connection::Connection(int fd, RemoteServer& server)
-    : QObject(&server), m_fd(fd), m_server(server), m_reading(fd, QSocketNotifier::Read),
-      m_writing(fd, QSocketNotifier::Write)
+RemoteServer::Connection::Connection(QLocalSocket* socket, RemoteServer& server)
+    : QObject(&server), m_socket(socket), m_server(server)
 {
-    m_writing.setEnabled(false);
-    connect(&m_reading, &QSocketNotifier::activated, this, &Connection::readAvailable);
-    connect(&m_writing, &QSocketNotifier::activated, this, &Connection::writePending);
+    m_socket->setParent(this);
+    connect(m_socket, &QLocalSocket::readyRead, this, &Connection::readAvailable);
+    connect(m_socket, &QLocalSocket::disconnected, this, &Connection::finish);
     m_timeout.setSingleShot(true);
     connect(&m_timeout, &QTimer::timeout, this,
             [this] { reply(false, QStringLiteral("コマンドが届きませんでした。")); });
     m_timeout.start(RemoteServer::ReadTimeoutMs);
-}
-
-// Closes without telling the server, which is the one deleting it when still open.
-RemoteServer::Connection::~Connection()
-{
-    if (m_stage == Stage::Closed)
-        return;
-    m_reading.setEnabled(false);
-    m_writing.setEnabled(false);
-    ::close(m_fd);
+    // What came while it waited to be served was read before anyone listened.
+    if (m_socket->bytesAvailable() > 0)
+        QMetaObject::invokeMethod(this, &Connection::readAvailable, Qt::QueuedConnection);
 }
 
 void RemoteServer::Connection::reply(bool ok, const QString& text)
 {
-    if (m_stage == Stage::Replying || m_stage == Stage::Closed)
+    if (m_stage != Stage::Reading && m_stage != Stage::Answering)
         return;
     m_stage = Stage::Replying;
     m_timeout.stop();
-    m_pending = RemoteServer::replyLine(ok, text);
-    writePending();
+    m_socket->write(RemoteServer::replyLine(ok, text));
+    // Closes once the reply is written; at once when the client has already left.
+    m_socket->disconnectFromServer();
 }
 
-// One read per notification, so that a client that keeps sending cannot hold the
-// event loop.
+void RemoteServer::Connection::startFeed()
+{
+    m_stage = Stage::Feeding;
+    m_socket->write(RemoteServer::replyLine(true, {}));
+}
+
+// A feed whose client reads nothing is closed before its backlog grows without end.
+void RemoteServer::Connection::write(const QByteArray& line)
+{
+    if (m_stage != Stage::Feeding)
+        return;
+    if (m_socket->bytesToWrite() > RemoteServer::MaxFeedBacklogBytes) {
+        m_socket->abort();
+        return;
+    }
+    m_socket->write(line);
+}
+
+void RemoteServer::Connection::close(const QByteArray& lastLine)
+{
+    write(lastLine);
+    if (m_stage != Stage::Feeding)
+        return;
+    m_stage = Stage::Closed;
+    m_socket->flush();
+    m_socket->disconnectFromServer();
+}
+
 void RemoteServer::Connection::readAvailable()
 {
-    char buffer[4096];
-    ssize_t n;
-    do
-        n = ::recv(m_fd, buffer, sizeof buffer, 0);
-    while (n < 0 && errno == EINTR);
-    if (n < 0 && wouldBlock(errno))
-        return;
-    if (n <= 0) {
-        clientLeft();
+    if (m_stage != Stage::Reading) {
+        m_socket->readAll();
         return;
     }
-    if (m_stage == Stage::Reading) {
-        m_received.append(buffer, n);
-        takeLine();
-    }
+    m_received += m_socket->read(RemoteServer::MaxLineBytes + 1 - m_received.size());
+    takeLine();
 }
 
 void RemoteServer::Connection::takeLine()
 {
     const qsizetype end = m_received.indexOf('\n');
-    if (end < 0 || end > RemoteServer::MaxLineBytes) {
+    if (end < 0) {
         if (m_received.size() > RemoteServer::MaxLineBytes)
             reply(false, QStringLiteral("コマンドが長すぎます。"));
         return;
@@ -136,100 +133,47 @@ void RemoteServer::Connection::takeLine()
         reply(false, QStringLiteral("コマンドの文字が読めません。"));
         return;
     }
-    m_server.answer(*this, text);
-}
-
-void RemoteServer::Connection::writePending()
-{
-    while (!m_pending.isEmpty()) {
-        const ssize_t n = ::send(m_fd, m_pending.constData(), size_t(m_pending.size()), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0 && wouldBlock(errno)) {
-            m_writing.setEnabled(true);
-            return;
-        }
-        if (n < 0)
-            break; // the client is gone: nothing more to write to it
-        m_pending.remove(0, n);
+    if (!m_server.m_feedWord.isEmpty() && text == m_server.m_feedWord) {
+        m_server.openFeed(*this);
+        return;
     }
-    finish();
-}
-
-// The client closed its end: a reply being written is still finished (a client that
-// only shut down its sending side reads it); otherwise nobody is left to answer.
-void RemoteServer::Connection::clientLeft()
-{
-    if (m_stage == Stage::Replying)
-        m_reading.setEnabled(false);
-    else
-        finish();
+    m_server.answer(*this, text);
 }
 
 void RemoteServer::Connection::finish()
 {
+    const bool wasFeed = m_stage == Stage::Feeding || m_stage == Stage::Closed;
     m_stage = Stage::Closed;
-    m_reading.setEnabled(false);
-    m_writing.setEnabled(false);
     m_timeout.stop();
-    ::close(m_fd);
     deleteLater();
-    m_server.release();
+    if (wasFeed)
+        m_server.feedLeft(this);
+    else
+        m_server.release();
 }
 
-RemoteServer::RemoteServer(Handler handler, QObject* parent) : QObject(parent), m_handler(std::move(handler))
+RemoteServer::RemoteServer(Handler handler, QObject* parent)
+    : QObject(parent), m_handler(std::move(handler)), m_server(new QLocalServer(this))
 {
+    // Owner-only from its first moment: the socket is made in a private folder, given
+    // its mode, then moved into place.
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    // Connections beyond the few served wait in the system's queue until one is done.
+    m_server->setListenBacklogSize(SOMAXCONN);
+    connect(m_server, &QLocalServer::newConnection, this, &RemoteServer::takeWaiting);
 }
 
-// The clients still served are closed by their deletion as children.
-RemoteServer::~RemoteServer()
-{
-    if (m_fd < 0)
-        return;
-    delete m_listening;
-    ::close(m_fd);
-    ::unlink(m_path.constData());
-}
+// The server's socket file goes with it; the clients still served are closed by their
+// deletion as children.
+RemoteServer::~RemoteServer() = default;
 
 bool RemoteServer::listen(const QString& socketPath)
 {
-    m_path = QFile::encodeName(socketPath);
-    sockaddr_un address{};
-    if (m_path.isEmpty() || m_path.size() >= qsizetype(sizeof address.sun_path))
-        return fail("bind", m_path.isEmpty() ? ENOENT : ENAMETOOLONG);
-    address.sun_family = AF_UNIX;
-    std::memcpy(address.sun_path, m_path.constData(), size_t(m_path.size()));
     // A socket file left by a killed run; the instance lock says no live program owns it.
-    ::unlink(m_path.constData());
-    m_fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (m_fd < 0)
-        return fail("socket", errno);
-    // Linux gives the file that bind makes the socket's own mode (less the umask), so the
-    // file is owner-only from its first moment and its path is never looked up again. A
-    // chmod after bind would follow the path once more; changing the umask instead would
-    // change it for every thread of the program.
-    if (::fchmod(m_fd, S_IRUSR | S_IWUSR) != 0)
-        return fail("fchmod", errno);
-    if (::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
-        return fail("bind", errno);
-    // Connections beyond the few served wait in the system's queue until one is done.
-    if (::listen(m_fd, SOMAXCONN) != 0)
-        return fail("listen", errno, true);
-    m_listening = new QSocketNotifier(m_fd, QSocketNotifier::Read, this);
-    connect(m_listening, &QSocketNotifier::activated, this, &RemoteServer::acceptWaiting);
-    return true;
-}
-
-// A socket file is removed only when this server made it.
-bool RemoteServer::fail(const char* step, int error, bool bound)
-{
-    m_error = QStringLiteral("%1: %2: %3")
-                  .arg(QFile::decodeName(m_path), QLatin1String(step), QString::fromLocal8Bit(std::strerror(error)));
-    if (m_fd >= 0)
-        ::close(m_fd);
-    m_fd = -1;
-    if (bound)
-        ::unlink(m_path.constData());
+    QLocalServer::removeServer(socketPath);
+    if (m_server->listen(socketPath))
+        return true;
+    m_error = QStringLiteral("%1: %2").arg(socketPath, m_server->errorString());
     return false;
 }
 
@@ -241,37 +185,38 @@ QByteArray RemoteServer::replyLine(bool ok, const QString& text)
     return line + '\n';
 }
 
-void RemoteServer::acceptWaiting()
+void RemoteServer::feed(const QByteArray& line)
 {
-    while (m_active < MaxClients) {
-        const int fd = ::accept4(m_fd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
-        if (fd >= 0) {
-            serve(fd);
-            continue;
-        }
-        if (errno == EINTR || errno == ECONNABORTED)
-            continue;
-        if (!wouldBlock(errno)) {
-            // The socket stays ready while the system cannot give a descriptor: try again
-            // in a moment rather than spin on it.
-            m_listening->setEnabled(false);
-            QTimer::singleShot(AcceptRetryMs, this, &RemoteServer::watchListening);
-            return;
-        }
-        break;
-    }
-    watchListening();
+    // A write may close a feed, which leaves the list.
+    for (Connection* client : std::vector(m_feeds))
+        client->write(line);
 }
 
-// Another user's program is closed without a reply.
-void RemoteServer::serve(int fd)
+void RemoteServer::endFeeds(const QByteArray& lastLine)
 {
-    if (!isSameUser(fd)) {
-        ::close(fd);
+    for (Connection* client : std::vector(m_feeds))
+        client->close(lastLine);
+}
+
+// While MaxClients are served, the others wait: in the server's pending list, then in
+// the system's queue.
+void RemoteServer::takeWaiting()
+{
+    while (m_active < MaxClients && m_server->hasPendingConnections())
+        serve(m_server->nextPendingConnection());
+}
+
+// Another user's program is closed without a reply; so is a client that has already
+// left.
+void RemoteServer::serve(QLocalSocket* socket)
+{
+    if (!isSameUser(*socket) || socket->state() != QLocalSocket::ConnectedState) {
+        socket->abort();
+        socket->deleteLater();
         return;
     }
     ++m_active;
-    new Connection(fd, *this);
+    new Connection(socket, *this);
 }
 
 void RemoteServer::answer(Connection& client, const QString& line)
@@ -283,14 +228,21 @@ void RemoteServer::answer(Connection& client, const QString& line)
     });
 }
 
+// A feed no longer counts as served, so that watching never holds a command back.
+void RemoteServer::openFeed(Connection& client)
+{
+    m_feeds.push_back(&client);
+    client.startFeed();
+    release();
+}
+
 void RemoteServer::release()
 {
     --m_active;
-    watchListening();
+    takeWaiting();
 }
 
-// While MaxClients are served, the others wait in the system's queue.
-void RemoteServer::watchListening()
+void RemoteServer::feedLeft(Connection* client)
 {
-    m_listening->setEnabled(m_active < MaxClients);
+    std::erase(m_feeds, client);
 }

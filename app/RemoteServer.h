@@ -1,15 +1,18 @@
 #pragma once
 // The local channel that carries `ruvano --send` commands into the running program: a
-// Unix stream socket that only this user may reach (mode 0600, in the user's runtime
-// folder, and every peer's user id checked), watched by the event loop. One line of at
-// most MaxLineBytes per connection, answered with one line "ok[ text]" or "error reason".
-// Nothing listens on the network.
+// local server whose socket only this user may reach (owner-only, in the user's runtime
+// folder, and every peer's user id checked). One line of at most MaxLineBytes per
+// connection, answered with one line "ok[ text]" or "error reason". A connection whose
+// line is the feed word stays open instead and gets one line per event until it leaves
+// or the program ends. Nothing listens on the network.
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <vector>
 
-class QSocketNotifier;
+class QLocalServer;
+class QLocalSocket;
 
 class RemoteServer : public QObject {
     Q_OBJECT
@@ -17,6 +20,8 @@ public:
     static constexpr int MaxLineBytes = 1024;
     static constexpr int ReadTimeoutMs = 3000;  // for a client that sends nothing
     static constexpr int MaxClients = 4;        // served at once; the others wait
+    // A feed that falls this far behind is closed rather than kept in memory.
+    static constexpr qint64 MaxFeedBacklogBytes = 1 << 20;
 
     // reply(ok, text) answers the line; it may be called later, or after the client left.
     using Reply = std::function<void(bool ok, const QString& text)>;
@@ -31,22 +36,30 @@ public:
     QString errorString() const { return m_error; }
     int activeClients() const { return m_active; }
 
+    // A line equal to word turns its connection into a feed, answered "ok".
+    void setFeedWord(const QString& word) { m_feedWord = word; }
+    int feedCount() const { return int(m_feeds.size()); }
+    // Writes one line to every feed.
+    void feed(const QByteArray& line);
+    // Writes a last line to every feed and closes them.
+    void endFeeds(const QByteArray& lastLine);
+
     static QByteArray replyLine(bool ok, const QString& text);
 
 private:
     class Connection;
 
-    bool fail(const char* step, int error, bool bound = false);
-    void acceptWaiting();
-    void serve(int fd);
+    void takeWaiting();
+    void serve(QLocalSocket* socket);
     void answer(Connection& client, const QString& line);
+    void openFeed(Connection& client);
     void release();
-    void watchListening();
+    void feedLeft(Connection* client);
 
     Handler m_handler;
-    int m_fd = -1;
-    QByteArray m_path;
-    QSocketNotifier* m_listening = nullptr;
+    QLocalServer* m_server = nullptr;
     QString m_error;
+    QString m_feedWord;
+    std::vector<Connection*> m_feeds;
     int m_active = 0;
 };

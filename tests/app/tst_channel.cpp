@@ -21,7 +21,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <atomic>
-#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <thread>
@@ -541,24 +540,27 @@ void tst_channel::burstWaitsInTheQueue()
 void tst_channel::listenFailureSaysWhy_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("error");
-    QTest::newRow("no such folder") << "missing/x.socket" << ENOENT;
-    QTest::newRow("a path too long for a socket") << QString(200, QLatin1Char('a')) << ENAMETOOLONG;
-    QTest::newRow("a folder in the way") << "folder.socket" << EADDRINUSE;
+    QTest::newRow("no such folder") << "missing/x.socket";
+    QTest::newRow("a path too long for a socket") << QString(200, QLatin1Char('a'));
+    QTest::newRow("a folder in the way") << "folder.socket";
 }
 
+// The program runs on without its channel and says where and why; what lay in the way
+// is left as it was.
 void tst_channel::listenFailureSaysWhy()
 {
     QFETCH(QString, name);
-    QFETCH(int, error);
     const QString path = m_runtime.filePath(name);
-    if (name == QLatin1String("folder.socket"))
+    const bool folder = name == QLatin1String("folder.socket");
+    if (folder)
         QVERIFY(QDir(m_runtime.path()).mkpath(name));
     RemoteServer server([](const QString&, const RemoteServer::Reply&) {});
     QVERIFY(!server.listen(path));
-    const QString reason = QString::fromLocal8Bit(std::strerror(error));
-    QVERIFY2(server.errorString().contains(path) && server.errorString().endsWith(reason),
+    const QString prefix = path + QStringLiteral(": ");
+    QVERIFY2(server.errorString().startsWith(prefix) && server.errorString().size() > prefix.size(),
              qPrintable(server.errorString()));
+    QCOMPARE(QFileInfo(path).isDir(), folder);
+    QCOMPARE(QFileInfo::exists(path), folder);
 }
 
 RUVANO_TEST(tst_channel)
