@@ -4,6 +4,7 @@
 #include <QLocalSocket>
 #include <QPointer>
 #include <QTimer>
+#include <utility>
 
 #include <sys/socket.h>
 #include <unistd.h>
@@ -44,6 +45,7 @@ private:
 
     void readAvailable();
     void takeLine();
+    void handOver(const QString& line);
     void finish();
 
     QLocalSocket* m_socket;
@@ -51,6 +53,10 @@ private:
     QTimer m_timeout;
     QByteArray m_received;
     Stage m_stage = Stage::Reading;
+    // The handler runs with this connection and its socket on the stack (a message box
+    // can run an event loop in it): it is deleted only once the handler has returned.
+    bool m_answering = false;
+    bool m_finished = false;
 };
 
 RemoteServer::Connection::Connection(QLocalSocket* socket, RemoteServer& server)
@@ -137,15 +143,27 @@ void RemoteServer::Connection::takeLine()
         m_server.openFeed(*this);
         return;
     }
-    m_server.answer(*this, text);
+    handOver(text);
+}
+
+void RemoteServer::Connection::handOver(const QString& line)
+{
+    m_answering = true;
+    m_server.answer(*this, line);
+    m_answering = false;
+    if (m_finished)
+        deleteLater();
 }
 
 void RemoteServer::Connection::finish()
 {
+    if (std::exchange(m_finished, true))
+        return;
     const bool wasFeed = m_stage == Stage::Feeding || m_stage == Stage::Closed;
     m_stage = Stage::Closed;
     m_timeout.stop();
-    deleteLater();
+    if (!m_answering)
+        deleteLater();
     if (wasFeed)
         m_server.feedLeft(this);
     else

@@ -14,9 +14,12 @@
 #include "sound/Tape.h"
 
 #include <QDir>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -126,6 +129,7 @@ private slots:
     void fifthClientWaitsForAFreeSlot();
     void clientGoneBeforeTheReply_data();
     void clientGoneBeforeTheReply();
+    void replyWhileTheHandlerRunsALoop();
     void burstWaitsInTheQueue();
     void listenFailureSaysWhy_data();
     void listenFailureSaysWhy();
@@ -517,6 +521,39 @@ void tst_channel::clientGoneBeforeTheReply()
     next.write("now\n");
     QTRY_VERIFY(next.answered());
     QCOMPARE(next.reply(), QByteArray("ok now\n"));
+}
+
+// A command that ends in a message box answers from inside the box's event loop, where
+// the finished connection must not be deleted under the handler that still runs.
+void tst_channel::replyWhileTheHandlerRunsALoop()
+{
+    const QString path = m_runtime.filePath(QStringLiteral("loop.socket"));
+    std::unique_ptr<Client> client;
+    bool survived = false;
+    RemoteServer* serving = nullptr;
+    RemoteServer server([&](const QString& line, const RemoteServer::Reply& reply) {
+        // The socket whose line this is, on the stack below this handler.
+        const QPointer<QLocalSocket> socket = serving->findChild<QLocalSocket*>();
+        reply(true, line);
+        QEventLoop box;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, &box, [&] {
+            if (client->answered() && client->closed())
+                box.quit();
+        });
+        check.start(1);
+        box.exec();
+        survived = !socket.isNull();
+    });
+    serving = &server;
+    QVERIFY2(server.listen(path), qPrintable(server.errorString()));
+    client = std::make_unique<Client>(path);
+    client->write("boxed\n");
+    QTRY_VERIFY(client->closed());
+    QCOMPARE(client->reply(), QByteArray("ok boxed\n"));
+    QVERIFY(survived);
+    QTRY_COMPARE(server.activeClients(), 0);
+    QCOMPARE(exchange(path, "again\n"), QByteArray("ok again\n"));
 }
 
 void tst_channel::burstWaitsInTheQueue()
