@@ -1,8 +1,8 @@
 #pragma once
 // A ride that runs by itself: on the timetable of the route's side file, or on the
-// vehicle's positions from gpsd or a recorded track. Each step goes through the
-// console as the driver's button would, and the next one is not taken before the last
-// has finished, so a ride never bursts into several steps at once.
+// vehicle's positions from gpsd or a recorded track. It steps whatever console it is
+// given (the program's, or a renderer's) one press at a time and never presses again
+// before the last press has finished, so a ride never bursts into several steps.
 #include "ride/PositionRule.h"
 #include "ride/RideSettings.h"
 
@@ -25,13 +25,18 @@ public:
         Finished,  // the last stop is reached, or the track has ended
     };
 
+    // Presses that may leave the board where it is (announcements whose step flag does
+    // not step it) before the ride gives up on reaching the next stop.
+    static constexpr int MaxPressesWithoutStep = 10;
+
     AutoRide(Clock& clock, RideConsole& console, QObject* parent = nullptr);
     ~AutoRide() override;
 
     const RideSettings& settings() const { return m_settings; }
-    // Takes effect at the next start; the speed at once.
+    // The source and its settings take effect at the next start; the speed at once.
     void setSettings(const RideSettings& settings);
-    void setSpeed(int speed);
+    // False for a speed that is not one of RideSettings::Speeds.
+    bool setSpeed(int speed);
 
     // False with message() saying why when the ride cannot start.
     bool start();
@@ -41,30 +46,39 @@ public:
     bool isRunning() const { return m_state == State::Running || m_state == State::Waiting; }
     // The last thing worth telling: why it cannot start, why it waits, a track's faults.
     QString message() const { return m_message; }
-    // The ride's own clock: seconds of the service day on the timetable, the recorded
-    // time (ms since 1970) of a track; nullopt for gpsd.
+    // The ride's own clock: seconds of the service day on the timetable (nullopt on
+    // positions); the recorded time (ms since 1970) of a track (-1 otherwise).
     std::optional<double> timetableSeconds() const;
     qint64 trackTime() const;
-    std::optional<int> nextStop() const;       // 0-based row
+    std::optional<int> nextStop() const;  // 0-based row
     std::optional<double> distanceToNext() const;
     int stepsTaken() const { return m_steps; }
 
 signals:
     void changed();
+    // The board has moved on to row (0-based) by one of the ride's presses.
     void stepped(int row);
 
 private:
-    bool startTimetable();
-    bool startPositions();
-    std::unique_ptr<PositionSource> makeSource();
     bool refuse(const QString& why);
     void setState(State state, const QString& message = {});
+    void finish(const QString& message);
+    QString sourceKey() const;
+
+    bool startTimetable(bool resume);
+    void freezeClock();
     void scheduleTimetableStep();
     void timetableDue();
+
+    bool startPositions(bool resume);
+    std::unique_ptr<PositionSource> makeSource();
+    void connectSource();
     void takeFix(const struct Fix& fix);
-    void requestStep();
-    void stepDone(bool taken);
-    QString sourceKey() const;
+    void sourceLost(const QString& why);
+
+    void pressTowards(int row);
+    void press();
+    void pressDone(int rowBefore, const QString& refusal);
 
     Clock& m_clock;
     RideConsole& m_console;
@@ -74,9 +88,10 @@ private:
     State m_state = State::Stopped;
     QString m_message;
     StopsFile::Stops m_stops;
-    int m_row = 0;
     int m_steps = 0;
-    bool m_stepping = false;   // a step has been asked for and has not finished
+    int m_target = 0;          // the row the board is to reach
+    bool m_pressing = false;   // a press has been made and has not finished
+    int m_pressesWithoutStep = 0;
 
     // Timetable.
     std::vector<std::optional<double>> m_departures;
@@ -87,6 +102,5 @@ private:
     // Positions.
     std::unique_ptr<PositionRule> m_rule;
     std::unique_ptr<PositionSource> m_source;
-    class TrackReplay* m_replay = nullptr;
     QString m_trackProblems;
 };

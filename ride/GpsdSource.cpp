@@ -1,6 +1,6 @@
 #include "ride/GpsdSource.h"
 
-#include <cmath>
+#include <cerrno>
 #include <gps.h>
 
 namespace {

@@ -20,9 +20,8 @@ Reply speed(AutoRide& ride, const QStringList& words)
 {
     bool ok = false;
     const int n = words.size() == 2 ? words[1].toInt(&ok) : 0;
-    if (!ok || !RideSettings::isSpeed(n))
+    if (!ok || !ride.setSpeed(n))
         return {false, QStringLiteral("auto speed の後には 1、2、4、10、30、60 のどれかを指定してください。")};
-    ride.setSpeed(n);
     return {true, {}};
 }
 

@@ -33,9 +33,8 @@ bool RideSettings::isSpeed(int speed)
 RideSettings RideSettings::load(const QString& path)
 {
     RideSettings s;
-    if (!SideSettings::mayRead(path))
-        return s;
-    const QSettings file(path, QSettings::IniFormat);
+    const SideSettings::File side(path);
+    const QSettings& file = side.values();
     const QString source = file.value(SourceKey).toString();
     for (std::size_t i = 0; i < SourceNames.size(); ++i) {
         if (source == SourceNames[i])
@@ -55,15 +54,13 @@ RideSettings RideSettings::load(const QString& path)
 
 bool RideSettings::save(const QString& path) const
 {
-    if (!SideSettings::mayWrite(path))
-        return false;
-    QSettings file(path, QSettings::IniFormat);
+    SideSettings::File side(path);
+    QSettings& file = side.values();
     file.setValue(SourceKey, SourceNames[std::size_t(source)]);
     file.setValue(SpeedKey, speed);
     file.setValue(RadiusKey, radius);
     file.setValue(HostKey, gpsdHost);
     file.setValue(PortKey, gpsdPort);
     file.setValue(TrackKey, trackFile);
-    file.sync();
-    return file.status() == QSettings::NoError;
+    return !side.save();
 }

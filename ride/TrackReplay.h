@@ -17,7 +17,7 @@ public:
     void setSpeed(double speed) override;
 
     // The recorded time that has been reached (ms since 1970), -1 before the start.
-    qint64 trackTime() const;
+    qint64 trackTime() const override;
 
 private:
     void rebase();
