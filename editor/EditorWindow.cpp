@@ -188,7 +188,9 @@ void EditorWindow::buildMenus()
     addAction(file, QStringLiteral("GTFSから読み込む(&G)..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G),
               &EditorWindow::importGtfs);
     addAction(file, QStringLiteral("保存(&S)"), QKeySequence::Save, &EditorWindow::save);
-    addAction(file, QStringLiteral("名前を付けて保存(&A)..."), QKeySequence::SaveAs, &EditorWindow::saveWithDialog);
+    // Written out: the platform's SaveAs binding is empty on many Linux desktops.
+    addAction(file, QStringLiteral("名前を付けて保存(&A)..."), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S),
+              &EditorWindow::saveWithDialog);
     file->addSeparator();
     addAction(file, QStringLiteral("終了(&X)"), QKeySequence::Quit, &QWidget::close);
 

@@ -54,6 +54,9 @@ GtfsImportDialog::GtfsImportDialog(QWidget* parent)
     zip->setObjectName(QStringLiteral("chooseZip"));
     auto* folder = new QPushButton(QStringLiteral("フォルダー(&D)..."));
     folder->setObjectName(QStringLiteral("chooseFolder"));
+    // The choosers never become the default button: Return imports the chosen pattern.
+    zip->setAutoDefault(false);
+    folder->setAutoDefault(false);
     auto* source = new QHBoxLayout;
     source->addWidget(new QLabel(QStringLiteral("フィード:")));
     source->addWidget(m_path, 1);

@@ -13,45 +13,14 @@ out=$(realpath -m "${1:-$root/docs/images}")
 editor="$root/build/bin/ruvano-editor"
 [ -x "$editor" ] || { echo "build the editor first: $editor is missing" >&2; exit 1; }
 
-if [ -z "${RUVANO_SCREENSHOT_DISPLAY:-}" ]; then
-  exec env RUVANO_SCREENSHOT_DISPLAY=1 xvfb-run -a -s "-screen 0 1500x900x24" "$0" "$out"
-fi
-
-mkdir -p "$out"
-work=$(mktemp -d)
-# A window manager places and activates the windows as on a desktop; without one the
-# editor still runs.
-wm=
-if command -v openbox >/dev/null; then
-  openbox >/dev/null 2>&1 &
-  wm=$!
-fi
-editor_pid=
-cleanup() {
-  [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null || true
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-sleep 1
-
-keys() { xdotool key --clearmodifiers --delay 60 "$@"; sleep 0.4; }
-# Slowly: xdotool lends a spare key code to each character the keyboard map lacks, and
-# a quick run of them can lose one.
-typed() { xdotool type --delay 250 "$1"; sleep 0.3; }
+. "$root/tools/screenshot_session.sh"
 # One cell: its text, then Tab to the next column.
 cell() { typed "$1"; keys Return Tab; }
-# The active window as the screen shows it, tooltips over it included.
-shot() {
-  sleep 0.8
-  import -screen -window "$(xdotool getactivewindow)" "$out/$1.png"
-  echo "wrote $out/$1.png"
-}
 
 # An empty table: the editor without a file.
 cd "$work"
 "$editor" &
-editor_pid=$!
+program_pid=$!
 window=$(xdotool search --sync --onlyvisible --name "運賃データエディタ" | head -1)
 xdotool windowactivate --sync "$window"
 xdotool windowmove "$window" 0 0 windowsize "$window" 1480 860
@@ -108,5 +77,5 @@ sleep 1
 [ -s "$work/5.hy3" ] || { echo "the route was not saved" >&2; exit 1; }
 xdotool windowactivate --sync "$window"
 keys ctrl+q
-wait "$editor_pid" || true
-editor_pid=
+wait "$program_pid" || true
+program_pid=

@@ -3,7 +3,8 @@
 # real fare data editor: starts build/bin/ruvano-editor under xvfb-run with openbox,
 # opens ファイル → GTFSから読み込む... with the keyboard, chooses the transport ministry's
 # sample feed (tests/data/datatool/gtfs-sample.zip) in the file dialog, filters the
-# patterns, picks one and imports it, and saves a picture of each step.
+# patterns, picks one, imports and saves it, rides it on the simulator's board, and saves
+# a picture of each step.
 #
 #   tools/gtfs_screenshots.sh [OUTPUT_DIR]     (default docs/images)
 #
@@ -13,40 +14,17 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:-$root/docs/images}")
 editor="$root/build/bin/ruvano-editor"
+simulator="$root/build/bin/ruvano"
 feed="$root/tests/data/datatool/gtfs-sample.zip"
-[ -x "$editor" ] || { echo "build the editor first: $editor is missing" >&2; exit 1; }
+for program in "$editor" "$simulator"; do
+  [ -x "$program" ] || { echo "build the programs first: $program is missing" >&2; exit 1; }
+done
 
-if [ -z "${RUVANO_SCREENSHOT_DISPLAY:-}" ]; then
-  exec env RUVANO_SCREENSHOT_DISPLAY=1 xvfb-run -a -s "-screen 0 1500x900x24" "$0" "$out"
-fi
-
-mkdir -p "$out"
-work=$(mktemp -d)
-wm=
-if command -v openbox >/dev/null; then
-  openbox >/dev/null 2>&1 &
-  wm=$!
-fi
-editor_pid=
-cleanup() {
-  [ -n "$editor_pid" ] && kill "$editor_pid" 2>/dev/null || true
-  [ -n "$wm" ] && kill "$wm" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-sleep 1
-
-keys() { xdotool key --clearmodifiers --delay 60 "$@"; sleep 0.4; }
-typed() { xdotool type --delay 250 "$1"; sleep 0.3; }
-shot() {
-  sleep 0.8
-  import -screen -window "$(xdotool getactivewindow)" "$out/$1.png"
-  echo "wrote $out/$1.png"
-}
+. "$root/tools/screenshot_session.sh"
 
 cd "$work"
 "$editor" &
-editor_pid=$!
+program_pid=$!
 window=$(xdotool search --sync --onlyvisible --name "運賃データエディタ" | head -1)
 xdotool windowactivate --sync "$window"
 xdotool windowmove "$window" 0 0 windowsize "$window" 1480 860
@@ -73,9 +51,27 @@ keys Return
 xdotool windowactivate --sync "$window"
 keys ctrl+Home Down Down Down Right Right Right
 shot gtfs-imported
-keys ctrl+q
-# The editor asks about the unsaved import: 保存しない.
+# Saved as 57.hy3 (and 57tp.csv beside it) in the scratch folder.
+keys ctrl+shift+s
+save=$(xdotool search --sync --onlyvisible --name "運賃データを保存" | head -1)
+xdotool windowactivate --sync "$save"
+typed "$work/57.hy3"
+keys Return
 sleep 1
-keys alt+n || true
-wait "$editor_pid" || true
-editor_pid=
+[ -s "$work/57.hy3" ] || { echo "the route was not saved" >&2; exit 1; }
+xdotool windowactivate --sync "$window"
+keys ctrl+q
+wait "$program_pid" || true
+program_pid=
+
+# Ridden on the board: the simulator started in that folder with settings of its own,
+# route 57 from section 1, three stops on.
+export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" SDL_AUDIODRIVER=dummy
+"$simulator" &
+program_pid=$!
+board=$(xdotool search --sync --onlyvisible --name "ルヴァノ - 型番:ruvano" | head -1)
+"$simulator" --send route 57-1
+for _ in 1 2 3; do "$simulator" --send next; done
+sleep 1
+xdotool windowactivate --sync "$board"
+shot gtfs-board

@@ -24,6 +24,7 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -93,6 +94,31 @@ private slots:
         QCOMPARE(window.fares().rowCount(), 3);
         QCOMPARE(window.fares().rows()[0].fare.StopName, QStringLiteral("停留所1"));
         QCOMPARE(window.tape().rowCount(), 2);
+    }
+
+    // Return in the filter box imports the chosen pattern, also after a chooser button
+    // has had the focus: it never opens the file dialog again.
+    void returnInTheFilterImports()
+    {
+        GtfsImportDialog dialog;
+        dialog.show();
+        dialog.findChild<QPushButton*>("chooseZip")->setFocus();
+        QVERIFY(opened(&dialog, SampleZip));
+        auto* filter = dialog.findChild<QLineEdit*>("patternFilter");
+        filter->setText(QStringLiteral("57"));
+        // A chooser that opens anyway is closed, so that the test cannot hang on it.
+        bool chooserOpened = false;
+        QTimer watch;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                chooserOpened = true;
+                modal->reject();
+            }
+        });
+        watch.start(10);
+        QTest::keyClick(filter, Qt::Key_Return);
+        QVERIFY(!chooserOpened);
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
     }
 
     // A broken feed is named in the dialog, and nothing can be imported from it.
