@@ -497,7 +497,14 @@ void EditorWindow::pasteCells()
     if (cells.isEmpty())
         return;
     const int row = block.isNull() ? m_fares->rowCount() : block.top();
-    const int column = block.isNull() ? 0 : block.left();
+    int column = block.isNull() ? 0 : block.left();
+    // A block copied with its header row goes into the columns that the header names.
+    if (const std::optional<int> named = TabBlock::headerColumn(cells.front())) {
+        column = *named;
+        cells.removeFirst();
+        if (cells.isEmpty())
+            return;
+    }
     // One value pasted into a larger selection fills all of it, as spreadsheets do.
     if (cells.size() == 1 && cells[0].size() == 1 && !block.isNull() && block.width() * block.height() > 1)
         cells = QList<QStringList>(block.height(), QStringList(block.width(), cells[0][0]));

@@ -84,19 +84,26 @@ void FrozenTableView::updateGeometries()
 QModelIndex FrozenTableView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
 {
     const QModelIndex current = QTableView::moveCursor(cursorAction, modifiers);
-    // A cell that moves in under the frozen columns scrolls out from under them.
-    if (cursorAction == MoveLeft && current.isValid() && current.column() >= m_frozenColumns
-        && visualRect(current).topLeft().x() < frozenWidth()) {
-        const int newValue = horizontalScrollBar()->value() + visualRect(current).topLeft().x() - frozenWidth();
-        horizontalScrollBar()->setValue(newValue);
-    }
+    // Home and Ctrl+Home go back to the first column: the scrolled part starts over.
+    if (cursorAction == MoveHome)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->minimum());
     return current;
 }
 
 void FrozenTableView::scrollTo(const QModelIndex& index, ScrollHint hint)
 {
-    if (index.column() >= m_frozenColumns)
+    if (!index.isValid())
+        return;
+    // A frozen cell is always in view sideways: only its row is scrolled to.
+    if (index.column() < m_frozenColumns) {
+        const int sideways = horizontalScrollBar()->value();
         QTableView::scrollTo(index, hint);
-    else if (index.isValid())
-        QTableView::scrollTo(model()->index(index.row(), m_frozenColumns), hint);
+        horizontalScrollBar()->setValue(sideways);
+        return;
+    }
+    QTableView::scrollTo(index, hint);
+    // A cell scrolled to lies right of the frozen columns, not under them.
+    const int hidden = frozenWidth() - visualRect(index).left();
+    if (hidden > 0)
+        horizontalScrollBar()->setValue(horizontalScrollBar()->value() - hidden);
 }

@@ -1,5 +1,7 @@
 #include "editor/TabBlock.h"
 
+#include "routedata/FareCsv.h"
+
 namespace TabBlock {
 
 namespace {
@@ -71,6 +73,22 @@ QList<QStringList> fromText(const QString& text)
     if (!row.isEmpty())
         block << row;
     return block;
+}
+
+std::optional<int> headerColumn(const QStringList& row)
+{
+    // The spreadsheet form's fields are the table's columns, in the same order.
+    const QStringList names = FareCsv::headerNames();
+    if (row.isEmpty())
+        return std::nullopt;
+    const qsizetype first = names.indexOf(row.front().trimmed());
+    if (first < 0 || first + row.size() > names.size())
+        return std::nullopt;
+    for (qsizetype i = 1; i < row.size(); ++i) {
+        if (row[i].trimmed() != names[first + i])
+            return std::nullopt;
+    }
+    return int(first);
 }
 
 } // namespace TabBlock

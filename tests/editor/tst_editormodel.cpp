@@ -7,6 +7,7 @@
 #include "editor/FareColumns.h"
 #include "editor/FareTableModel.h"
 #include "editor/TabBlock.h"
+#include "routedata/FareCsv.h"
 
 #include <QTest>
 #include <QUndoStack>
@@ -107,6 +108,40 @@ private slots:
         QCOMPARE(TabBlock::fromText(text), block);
         // What the editor puts on the clipboard reads back as the same block.
         QCOMPARE(TabBlock::fromText(TabBlock::toText(block)), block);
+    }
+
+    // The spreadsheet form has the editor's columns in the editor's order, so that a
+    // block copied from it lands where it belongs.
+    void columnsAreTheSpreadsheetFormsFields()
+    {
+        QUndoStack undo;
+        FareTableModel model(undo);
+        const QStringList fields = FareCsv::headerNames();
+        QCOMPARE(fields.size(), model.columnCount());
+        for (int c = 0; c < model.columnCount(); ++c) {
+            const QString title = model.headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+            QCOMPARE(fields[c], c < FareColumns::FirstData ? title : QStringLiteral("列") + title);
+        }
+    }
+
+    void headerRow_data()
+    {
+        QTest::addColumn<QStringList>("row");
+        QTest::addColumn<int>("column");
+        QTest::newRow("the whole header") << FareCsv::headerNames() << 0;
+        QTest::newRow("times and place") << QStringList{"到着", "発車", "緯度", "経度"} << int(FareColumns::Arrival);
+        QTest::newRow("fare columns") << QStringList{"列3", " 列4 "} << FareColumns::ofData(3);
+        QTest::newRow("a gap") << QStringList{"列3", "列5"} << -1;
+        QTest::newRow("out of order") << QStringList{"発車", "到着"} << -1;
+        QTest::newRow("data") << QStringList{"駅前", "1", "170"} << -1;
+        QTest::newRow("numbers as the editor's titles") << QStringList{"1", "2"} << -1;
+        QTest::newRow("past the last column") << QStringList{"列150", "列151"} << -1;
+    }
+    void headerRow()
+    {
+        QFETCH(QStringList, row);
+        QFETCH(int, column);
+        QCOMPARE(TabBlock::headerColumn(row).value_or(-1), column);
     }
 
     void stopCommands_data()

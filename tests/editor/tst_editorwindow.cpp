@@ -29,6 +29,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStatusBar>
@@ -403,6 +404,65 @@ private slots:
         QVERIFY(e.window.save());
         QCOMPARE(bytesOf(route.tape), list);
         QCOMPARE(int(FareFile::readFile(route.fare).rows[0].Columns[1]), 500);
+    }
+
+    void pasteWithAHeaderRow_data()
+    {
+        QTest::addColumn<QString>("block");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("rows copied from to-csv's form")
+            << "停留所名\t整理券番号\t到着\t発車\t緯度\t経度\tキロ程\t列1\t列2\r\n東町\t4\t7:05\t\t35.5\t139.25\t1.5\t380\t-1\r\n"
+            << int(FareColumns::Name) << QStringList{"東町", "4", "7:05:00", "", "35.5", "139.25", "1.5", "380", "-1"};
+        QTest::newRow("fare columns with their names") << "列3\t列4\n10\t20\n" << FareColumns::ofData(3)
+                                                       << QStringList{"10", "20"};
+        QTest::newRow("no header: where the cursor is") << "10\t20\n" << FareColumns::ofData(5)
+                                                        << QStringList{"10", "20"};
+    }
+    // A block copied from the spreadsheet form with its header row goes into the columns
+    // the header names, at the cursor's row.
+    void pasteWithAHeaderRow()
+    {
+        QFETCH(QString, block);
+        QFETCH(int, column);
+        QFETCH(QStringList, texts);
+        Route route(3);
+        OpenEditor e(route.fare);
+        QVERIFY(e.ready());
+        QApplication::clipboard()->setText(block);
+        e.table().setFocus();
+        e.table().setCurrentIndex(e.cell(1, FareColumns::ofData(5)));
+        e.table().selectionModel()->select(e.cell(1, FareColumns::ofData(5)), QItemSelectionModel::ClearAndSelect);
+        press(e.table(), Qt::Key_V);
+        QCOMPARE(e.model().rowCount(), 3);
+        for (int i = 0; i < texts.size(); ++i)
+            QCOMPARE(e.model().textAt(1, column + i), texts[i]);
+        QCOMPARE(e.model().textAt(2, FareColumns::Name), QStringLiteral("停留所3"));
+    }
+
+    // Ctrl+Home goes back to the first cell and scrolls back to the start; a fare cell
+    // moved to is never left under the columns that stay in view.
+    void scrollingBesideTheFrozenColumns()
+    {
+        Route route(3);
+        OpenEditor e(route.fare);
+        QVERIFY(e.ready());
+        FrozenTableView& table = e.table();
+        table.setFocus();
+        table.setCurrentIndex(e.cell(2, FareColumns::ofData(40)));
+        QVERIFY(table.horizontalScrollBar()->value() > 0);
+        for (int k = 39; k >= 1; --k) {
+            press(table, Qt::Key_Left, Qt::NoModifier);
+            QCOMPARE(table.currentIndex(), e.cell(2, FareColumns::ofData(k)));
+            QVERIFY2(table.visualRect(table.currentIndex()).left() >= table.frozenView()->width(), qPrintable(QString::number(k)));
+        }
+        table.setCurrentIndex(e.cell(2, FareColumns::ofData(40)));
+        table.setCurrentIndex(e.cell(1, FareColumns::Name));
+        QVERIFY2(table.horizontalScrollBar()->value() > 0, "a click on a name scrolled sideways");
+        press(table, Qt::Key_Home);
+        QCOMPARE(table.currentIndex(), e.cell(0, FareColumns::Name));
+        QCOMPARE(table.horizontalScrollBar()->value(), 0);
+        QVERIFY(table.visualRect(e.cell(0, FareColumns::Arrival)).left() >= table.frozenView()->width());
     }
 
     void overBoundIsRefusedWithItsMessage_data()
