@@ -35,8 +35,16 @@ CommandLine::Result CommandLine::parse(const QStringList& arguments)
                                                  "late-night on|off, route R-S, tape-next, tape-back, tape-stop, "
                                                  "backlight off|on1|on2, zoom N, fullscreen on|off, status）。"),
                                   QStringLiteral("COMMAND"));
+    // --render is carried out before the command line is read here (ProgramMain.cpp),
+    // with options of its own; declared for --help.
+    const QCommandLineOption render(QStringLiteral("render"),
+                                    QStringLiteral("ウィンドウを出さずに乗車を動画ファイルに書き出して終了します"
+                                                   "（--route R-S [--zoom N | --size WxH] [--fps 30|60] "
+                                                   "[--timing every 秒 | --timing timetable | --timing track ファイル] "
+                                                   "[--until 行] [--alpha]。拡張子 .mp4 .mkv .mov .webm）。"),
+                                    QStringLiteral("OUT"));
     const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("版数を表示して終了します。"));
-    parser.addOptions({help, version, zoom, fullScreen, send});
+    parser.addOptions({help, version, zoom, fullScreen, send, render});
 
     if (!parser.parse(arguments))
         return stop(UsageError, parser.errorText() + QLatin1Char('\n'));

@@ -3,6 +3,7 @@
 #include "app/BoardMenu.h"
 #include "app/BoardView.h"
 #include "app/EditorLauncher.h"
+#include "app/RenderDialog.h"
 #include "base/Clock.h"
 #include "base/widgets/WindowPlace.h"
 #include "options/frmOption.h"
@@ -47,6 +48,7 @@ Startup::Startup(const QString& settingsFile, const CommandLine& commandLine, co
     m_view = std::make_unique<BoardView>(*m_board, *m_options, *m_console, viewFile);
     m_boardMenu = std::make_unique<BoardMenu>(*m_view, *m_board);
     m_boardMenu->addCommand(QStringLiteral("運賃データを編集..."), [this] { editRouteOnBoard(); });
+    m_boardMenu->addCommand(QStringLiteral("動画に書き出す..."), [this] { renderRouteOnBoard(); });
     if (const QString note = m_view->start(commandLine.zoom, commandLine.fullScreen); !note.isEmpty())
         QTextStream(stderr) << ProgramInfo::programName() << ": " << note << Qt::endl;
     // A place saved on a screen that is gone, or dragged off, would bring a window
@@ -64,6 +66,13 @@ void Startup::editRouteOnBoard()
     const bool routeSet = !m_route.RouteNumber.isEmpty();
     EditorLauncher::openFareFile(m_board.get(), routeSet ? RouteState::FarePath(m_settings.fareFolder(), m_route.RouteFileStem)
                                                          : QString());
+}
+
+void Startup::renderRouteOnBoard()
+{
+    const bool routeSet = !m_route.RouteNumber.isEmpty();
+    RenderDialog::run(routeSet ? QStringLiteral("%1-%2").arg(m_route.RouteNumber).arg(m_route.SectionNumber) : QString(),
+                      m_board.get());
 }
 
 void Startup::showConsole()

@@ -51,6 +51,8 @@ public:
 private:
     // The board menu's "運賃データを編集...": the editor on the route on the board.
     void editRouteOnBoard();
+    // The board menu's "動画に書き出す...": the route on the board, from its section.
+    void renderRouteOnBoard();
     void showConsole();
     void placeWindows();
 

@@ -8,7 +8,9 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+#include <algorithm>
 #include <map>
+#include <utility>
 
 class ClockTimer;
 class QTimer;
@@ -44,6 +46,17 @@ public:
     bool advancesOnWait() const { return m_advancesOnWait; }
     void setAdvancesOnWait(bool on) { m_advancesOnWait = on; }
 
+    // Driven clocks: whoever drives the clock leaves the time where it is while it is
+    // held. A command of the program takes no time but for its pauses: whoever runs it
+    // holds the clock meanwhile (also while it waits for work outside the clock's time,
+    // such as a decoding), and a pause (Wait::pause) lets go of every hold until its
+    // end, as it waits on the time itself. Holds nest.
+    void hold(int times = 1) { m_holds += std::max(0, times); }
+    void release() { m_holds = std::max(0, m_holds - 1); }
+    // Lets go of every hold, returning how many there were.
+    int releaseAll() { return std::exchange(m_holds, 0); }
+    bool isHeld() const { return m_holds > 0; }
+
 signals:
     // A driven clock's time moved to now.
     void advanced(qint64 now);
@@ -59,6 +72,7 @@ private:
     QDateTime m_start;
     qint64 m_driven = 0;
     bool m_advancesOnWait = false;
+    int m_holds = 0;
     DueList m_due;            // a driven clock's running timers by when they fall due
 };
 

@@ -12,6 +12,12 @@ void pause(Clock& clock, qint64 ms)
 {
     if (ms <= 0)
         return;
+    // The caller waits on the time itself: whoever drives the clock may move it.
+    struct LetGo {
+        Clock& clock;
+        int holds = clock.releaseAll();
+        ~LetGo() { clock.hold(holds); }
+    } letGo{clock};
     QEventLoop loop;
     bool over = false;
     ClockTimer end(clock);

@@ -12,7 +12,7 @@ namespace Wait {
 
 // Blocks commands for ms milliseconds of the clock's time. On a driven clock the wait
 // lasts until the clock is advanced past its end, or moves the time there at once when
-// the clock advances on waits.
+// the clock advances on waits. The clock's holds are let go meanwhile.
 void pause(Clock& clock, qint64 ms);
 
 // Blocks commands until done() is true, checking every pollMs milliseconds of real

@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(result.options.fullScreen, fullScreen);
         QCOMPARE(result.message.isEmpty(), run);
         if (arguments.contains(QStringLiteral("--help"))) {
-            for (const char* option : {"--zoom <N>", "--fullscreen", "--help"})
+            for (const char* option : {"--zoom <N>", "--fullscreen", "--help", "--render <OUT>"})
                 QVERIFY2(result.message.contains(QLatin1String(option)), option);
         }
     }

@@ -159,6 +159,29 @@ private slots:
         QCOMPARE(clock.now(), qint64(1200));
     }
 
+    // A driver that advances only an unheld clock, as a renderer does: a held command's
+    // pause still ends, as the pause lets go of the holds until its end; afterwards the
+    // holds are back and the time stays.
+    void pauseLetsGoOfTheHolds()
+    {
+        Clock clock(Clock::Mode::Driven);
+        QTimer driver;
+        connect(&driver, &QTimer::timeout, &clock, [&] {
+            if (!clock.isHeld())
+                clock.advance(100);
+        });
+        driver.start(0);
+        clock.hold(2);
+        Wait::pause(clock, 250);
+        QCOMPARE(clock.now(), qint64(300));
+        QVERIFY(clock.isHeld());
+        QTest::qWait(20);
+        QCOMPARE(clock.now(), qint64(300));
+        clock.release();
+        clock.release();
+        QTRY_VERIFY(clock.now() > 300);
+    }
+
     void realClockPauseLastsRealTime()
     {
         Clock clock;

@@ -1,0 +1,90 @@
+#include "app/ProgramRenderConsole.h"
+
+#include "panel/Form1.h"
+#include "route/ConsoleButton.h"
+#include "app/Startup.h"
+#include "base/Clock.h"
+#include "route/frmCtl.h"
+#include "sound/ChunkLoader.h"
+#include "sound/SpeechEngine.h"
+#include "sound/Tape.h"
+#include "sound/mdlSndAPI.h"
+
+#include <QGroupBox>
+#include <QPushButton>
+#include <QTimer>
+
+ProgramRenderConsole::ProgramRenderConsole(Startup& program, const QString& lastMessage)
+    : m_console(program.console()), m_board(program.board()), m_route(program.route()), m_clock(program.clock()), m_tape(program.tape()),
+      m_remote(m_console, m_board), m_lastMessage(lastMessage)
+{
+}
+
+// The command takes no time of the ride's clock but for its pauses: the clock is held
+// from here until the command has ended.
+void ProgramRenderConsole::runLater(const RemoteCommand& command, std::function<void()> done)
+{
+    m_clock.hold();
+    QTimer::singleShot(0, &m_console, [this, command, done = std::move(done)] {
+        m_remote.run(command, [this, done](const RemoteConsole::Reply&) {
+            m_clock.release();
+            done();
+        });
+    });
+}
+
+void ProgramRenderConsole::setRoute(const QString& route, int section, std::function<void()> done)
+{
+    RemoteCommand command;
+    command.kind = RemoteCommand::Kind::Route;
+    command.route = route;
+    command.number = section;
+    runLater(command, std::move(done));
+}
+
+void ProgramRenderConsole::step(std::function<void()> done)
+{
+    // With announcements loaded "送り" speaks and its step flag steps the board.
+    const bool announcements = m_console.grpQ_Tape->isEnabled() && m_console.cmdTapeNext->isEnabled();
+    RemoteCommand command;
+    command.kind = announcements ? RemoteCommand::Kind::TapeNext : RemoteCommand::Kind::Next;
+    runLater(command, std::move(done));
+}
+
+bool ProgramRenderConsole::routeIsSet() const
+{
+    // The stepping buttons are enabled by the first route setting that got its data.
+    return m_console.Command2[1]->isEnabled();
+}
+
+int ProgramRenderConsole::currentRow() const
+{
+    return m_route.CurrentRow + 1;
+}
+
+int ProgramRenderConsole::rowCount() const
+{
+    return m_route.RowCount;
+}
+
+bool ProgramRenderConsole::soundPending() const
+{
+    const SpeechEngine* engine = m_tape.Engine();
+    return ChunkLoader::loadingCount() > 0 || (engine && engine->awaitsSynthesis());
+}
+
+bool ProgramRenderConsole::soundPlaying() const
+{
+    for (const char* channel : {"S1", "S2", "S3", "S4"})
+        if (mdlSndAPI::IsSoundPlaying(QString::fromLatin1(channel)))
+            return true;
+    const SpeechEngine* engine = m_tape.Engine();
+    return engine && engine->isSpeaking();
+}
+
+QImage ProgramRenderConsole::boardPicture(int zoom)
+{
+    if (m_board.zoom() != zoom)
+        m_board.setZoom(zoom);
+    return m_board.grab().toImage();
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The running program seen by a ride video: route settings and steps pressed on the
+// console as `ruvano --send` presses them (RemoteConsole), each run from the event loop
+// rather than inside the caller, the board's row, the sound code's state and the
+// board window's picture.
+#include "app/RemoteConsole.h"
+#include "render/RenderConsole.h"
+
+class Clock;
+class Form1;
+class frmCtl;
+class RouteState;
+class Startup;
+namespace mdlQ_Tape {
+class Tape;
+}
+
+class ProgramRenderConsole : public RenderConsole {
+public:
+    // lastMessage: where the program's message boxes are recorded while rendering.
+    ProgramRenderConsole(Startup& program, const QString& lastMessage);
+
+    void setRoute(const QString& route, int section, std::function<void()> done) override;
+    void step(std::function<void()> done) override;
+    bool routeIsSet() const override;
+    QString lastMessage() const override { return m_lastMessage; }
+    int currentRow() const override;
+    int rowCount() const override;
+    bool soundPending() const override;
+    bool soundPlaying() const override;
+    QImage boardPicture(int zoom) override;
+
+private:
+    void runLater(const RemoteCommand& command, std::function<void()> done);
+
+    frmCtl& m_console;
+    Form1& m_board;
+    const RouteState& m_route;
+    Clock& m_clock;
+    const mdlQ_Tape::Tape& m_tape;
+    RemoteConsole m_remote;
+    const QString& m_lastMessage;
+};

@@ -1,0 +1,119 @@
+#include "app/RenderRun.h"
+
+#include "app/FirstStart.h"
+#include "app/TerminationSignals.h"
+#include "app/ProgramRenderConsole.h"
+#include "app/Startup.h"
+#include "base/Clock.h"
+#include "base/widgets/MessageBox.h"
+#include "base/ProgramInfo.h"
+#include "panel/Form1.h"
+#include "render/EveryStepper.h"
+#include "render/ProgressLine.h"
+#include "render/RideRender.h"
+
+#include <QApplication>
+#include <QDir>
+#include <cstdio>
+#include <cstring>
+#include <unistd.h>
+
+namespace RenderRun {
+
+namespace {
+
+constexpr int Failed = 1;
+constexpr int UsageError = 2;
+constexpr int Interrupted = 130;
+
+void print(const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+}
+
+// On a terminal the line is redrawn in place; elsewhere (a pipe, a log) one line each.
+void showProgress(const RenderProgress& progress)
+{
+    const QString line = ProgressLine::text(progress);
+    print(isatty(STDERR_FILENO) ? QStringLiteral("\r%1\x1b[K").arg(line) : line + QLatin1Char('\n'));
+}
+
+std::unique_ptr<RideStepper> stepperFor(const RenderOptions& options, Clock& clock, RenderConsole& console)
+{
+    return std::make_unique<EveryStepper>(clock, console, options.everySeconds);
+}
+
+int render(const RenderOptions& options)
+{
+    if (options.timing != RenderOptions::Timing::Every) {
+        print(QStringLiteral("--timing timetable と --timing track はまだ使えません。--timing every 秒 を指定してください。\n"));
+        return UsageError;
+    }
+    QString lastMessage;
+    MessageBox::setRecorder([&lastMessage](const MessageBox::Shown& shown) {
+        lastMessage = shown.text;
+        return shown.buttons == MessageBox::Buttons::YesNo ? MessageBox::Answer::No : MessageBox::Answer::Ok;
+    });
+    Clock clock(Clock::Mode::Driven);
+    const QString settingsFile = ProgramInfo::settingsFilePath();
+    Startup program(settingsFile, CommandLine{}, ViewSettings::defaultFilePath(),
+                    [&settingsFile](OptionSettings& settings) {
+        if (FirstStart::wantsSamples(settingsFile, QDir::currentPath()))
+            FirstStart::useSamples(settings, ProgramInfo::dataDir() + QStringLiteral("/samples"));
+    }, &clock);
+    Form1& board = program.board();
+    board.setFullScreen(false);
+    board.setZoom(1);
+    ProgramRenderConsole console(program, lastMessage);
+    RideRender ride(clock, console, stepperFor(options, clock, console), options, board.size());
+    TerminationSignals interrupt([&ride] { ride.cancel(); });
+    int code = 0;
+    QObject::connect(&ride, &RideRender::progress, &showProgress);
+    QObject::connect(&ride, &RideRender::finished, [&](bool ok, bool cancelled) {
+        print(QStringLiteral("\n"));
+        if (!ok)
+            print(ride.error() + QLatin1Char('\n'));
+        else if (cancelled)
+            print(QStringLiteral("中断しました。ここまでの動画を書き出しました：%1\n").arg(options.output));
+        else
+            print(QStringLiteral("動画を書き出しました：%1\n").arg(options.output));
+        code = !ok ? Failed : cancelled ? Interrupted : 0;
+        QApplication::exit(code);
+    });
+    if (!ride.start()) {
+        print(ride.error() + QLatin1Char('\n'));
+        return Failed;
+    }
+    QApplication::exec();
+    MessageBox::setRecorder({});
+    return code;
+}
+
+} // namespace
+
+bool requested(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--render") == 0)
+            return true;
+    return false;
+}
+
+void prepare()
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("SDL_AUDIODRIVER", "dummy");
+}
+
+int run(const QStringList& arguments)
+{
+    const auto parsed = RenderOptions::parse(arguments);
+    if (const auto* error = std::get_if<QString>(&parsed)) {
+        print(*error);
+        return UsageError;
+    }
+    return render(std::get<RenderOptions>(parsed));
+}
+
+} // namespace RenderRun

@@ -1,0 +1,216 @@
+#include "TestRegistry.h"
+#include "render/VideoReadBack.h"
+#include "app/FirstStart.h"
+#include "app/ProgramRenderConsole.h"
+#include "app/Startup.h"
+#include "base/Clock.h"
+#include "base/widgets/MessageBox.h"
+#include "panel/Form1.h"
+#include "render/EveryStepper.h"
+#include "render/RideRender.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <map>
+#include <sys/resource.h>
+
+namespace {
+
+constexpr int Fps = 30;
+constexpr int SamplesPerFrame = 48000 / Fps;
+
+// The program's console for the video, noting the board's picture as it is taken when
+// a row first shows, and when each step was asked for.
+class WatchedConsole : public ProgramRenderConsole {
+public:
+    WatchedConsole(Startup& program, Clock& clock, const QString& lastMessage)
+        : ProgramRenderConsole(program, lastMessage), m_clock(clock)
+    {
+    }
+    void step(std::function<void()> done) override
+    {
+        stepTimes.push_back(m_clock.now());
+        ProgramRenderConsole::step(std::move(done));
+    }
+    QImage boardPicture(int zoom) override
+    {
+        QImage picture = ProgramRenderConsole::boardPicture(zoom);
+        if (routeIsSet() && !firstPictures.count(currentRow()))
+            firstPictures[currentRow()] = picture;
+        return picture;
+    }
+
+    std::vector<qint64> stepTimes;
+    std::map<int, QImage> firstPictures;
+
+private:
+    Clock& m_clock;
+};
+
+struct Ride {
+    bool ok = false;
+    QString error;
+    std::vector<std::int64_t> rowFrames;
+    std::vector<std::int64_t> soundStarts;
+    std::vector<qint64> stepTimes;
+    std::map<int, QImage> firstPictures;
+    QSize frameSize;
+};
+
+// Route 12 of the samples from section 1 to row 3, two seconds a row, through the real
+// program on a driven clock.
+Ride renderRide(const QString& folder, const RenderOptions& options)
+{
+    QString lastMessage;
+    MessageBox::setRecorder([&lastMessage](const MessageBox::Shown& shown) {
+        lastMessage = shown.text;
+        return MessageBox::Answer::Ok;
+    });
+    Clock clock(Clock::Mode::Driven);
+    const QString samples = QStringLiteral(RUVANO_SOURCE_DIR "/data/samples");
+    Startup program(QDir(folder).filePath(QStringLiteral("ruvano.in4")), CommandLine{},
+                    QDir(folder).filePath(QStringLiteral("ruvano.view.ini")),
+                    [&samples](OptionSettings& settings) { FirstStart::useSamples(settings, samples); }, &clock);
+    program.board().setZoom(1);
+    WatchedConsole console(program, clock, lastMessage);
+    RideRender render(clock, console, std::make_unique<EveryStepper>(clock, console, options.everySeconds), options,
+                      program.board().size());
+    QSignalSpy finished(&render, &RideRender::finished);
+    Ride ride;
+    ride.ok = render.start() && finished.wait(240000) && finished.first().first().toBool();
+    ride.error = render.error();
+    ride.rowFrames = render.rowFrames();
+    ride.soundStarts = render.soundStarts();
+    ride.stepTimes = console.stepTimes;
+    ride.firstPictures = console.firstPictures;
+    ride.frameSize = render.frameSize();
+    MessageBox::setRecorder({});
+    return ride;
+}
+
+RenderOptions shortRide(const QString& output)
+{
+    RenderOptions options;
+    options.output = output;
+    options.route = QStringLiteral("12");
+    options.section = 1;
+    options.everySeconds = 2;
+    options.untilRow = 3;
+    return options;
+}
+
+double meanDifference(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int row = 0; row < x.height(); ++row)
+        for (int column = 0; column < x.width(); ++column) {
+            const QRgb p = x.pixel(column, row);
+            const QRgb q = y.pixel(column, row);
+            sum += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return sum / (3.0 * x.width() * x.height());
+}
+
+QByteArray framesHash(const VideoReadBack& video)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    for (const QImage& frame : video.frames)
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(frame.constBits()), frame.sizeInBytes()));
+    return hash.result();
+}
+
+} // namespace
+
+class tst_render : public QObject {
+    Q_OBJECT
+private slots:
+    // A short ride read back: its length, size and transparency; the frame where each row
+    // first shows is the board window's picture of that row; each step's first sound
+    // starts within a frame of the step.
+    void rideReadBack_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<bool>("alpha");
+        QTest::newRow("mp4 at zoom 1") << "ride.mp4" << 1 << false;
+        QTest::newRow("webm at zoom 2 with alpha") << "ride.webm" << 2 << true;
+    }
+    void rideReadBack()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, zoom);
+        QFETCH(bool, alpha);
+        QTemporaryDir folder;
+        RenderOptions options = shortRide(folder.filePath(name));
+        options.zoom = zoom;
+        options.alpha = alpha;
+        const Ride ride = renderRide(folder.path(), options);
+        QVERIFY2(ride.ok, qPrintable(ride.error));
+        const VideoReadBack video = VideoReadBack::read(options.output);
+        QVERIFY(video.ok);
+        QCOMPARE(QSize(video.width, video.height), ride.frameSize);
+        QCOMPARE(video.alpha, alpha);
+        // The route setting's row and two steps, the last row held a few seconds.
+        QCOMPARE(ride.rowFrames.size(), std::size_t(3));
+        const std::int64_t lastRowFrame = ride.rowFrames.back();
+        QVERIFY(video.frameCount >= lastRowFrame + RideRender::TailMs * Fps / 1000);
+        QVERIFY(std::abs(video.seconds - double(video.frameCount) / Fps) < 1.0 / Fps);
+        for (std::size_t k = 0; k < ride.rowFrames.size(); ++k) {
+            const int row = int(k) + 1;
+            QVERIFY(ride.firstPictures.count(row));
+            const QImage& window = ride.firstPictures.at(row);
+            const QImage frame = video.frames.at(std::size_t(ride.rowFrames[k])).copy(QRect(QPoint(0, 0), window.size()));
+            const double difference = meanDifference(window, frame);
+            QVERIFY2(difference < 3, qPrintable(QStringLiteral("row %1: %2").arg(row).arg(difference)));
+        }
+        // An announcement whose step flag is off speaks without stepping the board, so
+        // there are at least as many presses as rows stepped.
+        QVERIFY(ride.stepTimes.size() >= ride.rowFrames.size() - 1);
+        for (const qint64 stepMs : ride.stepTimes) {
+            const std::int64_t stepSample = stepMs * 48;
+            const bool heard = std::any_of(ride.soundStarts.begin(), ride.soundStarts.end(), [&](std::int64_t start) {
+                return start >= stepSample && start - stepSample <= SamplesPerFrame;
+            });
+            QStringList starts;
+            for (const std::int64_t start : ride.soundStarts)
+                starts << QString::number(start / 48);
+            QVERIFY2(heard, qPrintable(QStringLiteral("no sound within a frame of the step at %1 ms; sounds at %2 ms")
+                                           .arg(stepMs).arg(starts.join(QLatin1Char(' ')))));
+        }
+    }
+
+    void sameRideSameFrames()
+    {
+        QTemporaryDir folder;
+        QByteArray hashes[2];
+        for (int run = 0; run < 2; ++run) {
+            const RenderOptions options = shortRide(folder.filePath(QStringLiteral("ride%1.mkv").arg(run)));
+            const Ride ride = renderRide(folder.path(), options);
+            QVERIFY2(ride.ok, qPrintable(ride.error));
+            hashes[run] = framesHash(VideoReadBack::read(options.output));
+        }
+        QCOMPARE(hashes[0], hashes[1]);
+    }
+
+    void missingRouteIsReported()
+    {
+        QTemporaryDir folder;
+        RenderOptions options = shortRide(folder.filePath(QStringLiteral("ride.mp4")));
+        options.route = QStringLiteral("999");
+        const Ride ride = renderRide(folder.path(), options);
+        QVERIFY(!ride.ok);
+        QVERIFY2(ride.error.contains(QStringLiteral("999")), qPrintable(ride.error));
+        QCOMPARE(QDir(folder.path()).entryList({QStringLiteral("*.mp4*"), QStringLiteral(".*part")}, QDir::Files | QDir::Hidden),
+                 QStringList());
+    }
+};
+
+RUVANO_TEST(tst_render)
+#include "tst_render.moc"
