@@ -112,14 +112,16 @@ bool BoardView::brightLitPanel() const
     return m_brightLitPanel;
 }
 
-// The built-in pictures for the three backlight states: the light or the dark plate,
-// each state's own lit picture with the brighter lit panel, else the unlit one.
+// The built-in pictures for the three backlight states: the light or the dark plate;
+// with the brighter lit panel each state's own picture, unlit or lit from behind, else
+// the light plate of the board model or the dark plate unlit for all three.
 void BoardView::applyBuiltInPictures()
 {
     for (int state = 0; state <= 2; ++state) {
-        const QImage picture(builtInPicturePath(state));
+        const QString file = builtInPicturePath(state);
+        const QImage picture(file);
         if (!picture.isNull())
-            m_board.model().setBuiltInPicture(state, picture);
+            m_board.model().setBuiltInPicture(state, picture, file);
     }
     const int backlight = m_console.BacklightIndex();
     if (backlight >= 0)
@@ -128,10 +130,9 @@ void BoardView::applyBuiltInPictures()
 
 QString BoardView::builtInPicturePath(int state) const
 {
-    const int lit = m_brightLitPanel ? state : 0;
     if (m_kept.ledLook)
-        return Form1::builtInDarkPanelPath(lit);
-    return lit == 0 ? Form1::builtInPanelPath() : Form1::builtInLitPanelPath(lit);
+        return Form1::builtInDarkPanelPath(m_brightLitPanel ? state : 0);
+    return m_brightLitPanel ? Form1::builtInLitPanelPath(state) : Form1::builtInPanelPath();
 }
 
 void BoardView::setLedLook(bool on)

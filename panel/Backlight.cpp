@@ -73,7 +73,7 @@ QImage decode(QByteArray& bytes)
 void showPicture(Form1& form, const OptionSettings& settings, int index)
 {
     if (!settings.usesUserPanel(index)) {
-        form.setPicture(form.model().builtInPicture(index));
+        form.model().showBuiltInPicture(index);
         return;
     }
     const QString& path = settings.userPanelFile(index);

@@ -136,8 +136,20 @@ void BoardModel::setLabelColor(OleColor color)
     emit changed(labels);
 }
 
-void BoardModel::setPicture(const QImage& picture)
+void BoardModel::setPicture(const QImage& picture, const QString& file)
 {
     m_picture = picture;
+    m_pictureFile = file;
     emit changed(QRect(QPoint(0, 0), Size));
+}
+
+void BoardModel::setBuiltInPicture(int state, const QImage& picture, const QString& file)
+{
+    m_builtIn.at(std::size_t(state)) = {picture, file};
+}
+
+void BoardModel::showBuiltInPicture(int state)
+{
+    const BuiltIn& shown = m_builtIn.at(std::size_t(state));
+    setPicture(shown.picture, shown.file);
 }

@@ -49,12 +49,18 @@ public:
     OleColor labelColor() const { return m_labelColor; }
     void setLabelColor(OleColor color);
 
-    // The picture behind the cells, drawn at the top-left without scaling.
+    // The picture behind the cells, drawn at the top-left without scaling, and for a
+    // built-in picture the file it was read from, beside which it is drawn at larger
+    // scales (empty for a picture of the user's own).
     const QImage& picture() const { return m_picture; }
-    void setPicture(const QImage& picture);
-    // The built-in pictures for backlight OFF, ON1 and ON2.
-    const QImage& builtInPicture(int state) const { return m_builtIn.at(std::size_t(state)); }
-    void setBuiltInPicture(int state, const QImage& picture) { m_builtIn.at(std::size_t(state)) = picture; }
+    const QString& pictureFile() const { return m_pictureFile; }
+    void setPicture(const QImage& picture, const QString& file = QString());
+    // The built-in pictures for backlight OFF, ON1 and ON2, each with its file.
+    const QImage& builtInPicture(int state) const { return m_builtIn.at(std::size_t(state)).picture; }
+    const QString& builtInPictureFile(int state) const { return m_builtIn.at(std::size_t(state)).file; }
+    void setBuiltInPicture(int state, const QImage& picture, const QString& file = QString());
+    // Shows the built-in picture of a backlight state.
+    void showBuiltInPicture(int state);
     // The backlight state last chosen: 0 OFF, 1 ON1, 2 ON2.
     int backlight() const { return m_backlight; }
     void setBacklight(int state) { m_backlight = state; }
@@ -82,6 +88,11 @@ private:
     std::array<Label, CellCount + 1> m_labels;
     OleColor m_labelColor = RGB(0, 128, 0);
     QImage m_picture;
-    std::array<QImage, 3> m_builtIn;
+    QString m_pictureFile;
+    struct BuiltIn {
+        QImage picture;
+        QString file;
+    };
+    std::array<BuiltIn, 3> m_builtIn;
     int m_backlight = 0;
 };

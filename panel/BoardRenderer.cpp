@@ -3,6 +3,7 @@
 #include "base/widgets/ColorConversion.h"
 #include "base/widgets/PaintScale.h"
 #include "panel/BoardModel.h"
+#include "panel/PanelArtwork.h"
 
 #include <QPainter>
 
@@ -86,8 +87,12 @@ const QImage& BoardRenderer::scaledPicture(qreal ratio)
 {
     const QImage& picture = m_model.picture();
     if (m_scaled.isNull() || m_scaled.devicePixelRatio() != ratio || m_scaledKey != picture.cacheKey()) {
-        m_scaled = picture.scaled((QSizeF(picture.size()) * ratio).toSize(), Qt::IgnoreAspectRatio,
-                                  Qt::SmoothTransformation);
+        // A built-in picture as drawn at the scale; a picture of the user's own smoothly
+        // scaled.
+        const QSize size = (QSizeF(picture.size()) * ratio).toSize();
+        m_scaled = PanelArtwork::drawnAt(m_model.pictureFile(), picture.size(), ratio);
+        if (m_scaled.isNull())
+            m_scaled = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         m_scaled.setDevicePixelRatio(ratio);
         m_scaledKey = picture.cacheKey();
     }

@@ -27,7 +27,7 @@ public:
 private:
     void paintCell(QPainter& painter, const DegitCell& cell, QPoint at, const QRect& exposed);
     void paintLabels(QPainter& painter, const QRect& exposed);
-    // The picture smoothly scaled to a ratio above one, made once per picture and ratio.
+    // The picture at a ratio above one, made once per picture and ratio.
     const QImage& scaledPicture(qreal ratio);
 
     const BoardModel& m_model;

@@ -87,7 +87,7 @@ Form1::Form1(QWidget* parent)
     connect(m_model, &BoardModel::changed, this, &Form1::modelChanged);
     connect(m_model, &BoardModel::labelChanged, this, &Form1::showLabel);
     connect(m_model, &BoardModel::labelColorChanged, this, &Form1::showLabelColor);
-    m_model->setBuiltInPicture(0, QImage(builtInPanelPath()));
+    m_model->setBuiltInPicture(0, QImage(builtInPanelPath()), builtInPanelPath());
 }
 
 QString Form1::builtInPanelPath()
@@ -97,7 +97,8 @@ QString Form1::builtInPanelPath()
 
 QString Form1::builtInLitPanelPath(int state)
 {
-    return ProgramInfo::dataDir() + QStringLiteral("/panel/BuiltInPanelON%1.gif").arg(state);
+    return ProgramInfo::dataDir() + (state == 0 ? QStringLiteral("/panel/BuiltInPanelOFF.gif")
+                                                : QStringLiteral("/panel/BuiltInPanelON%1.gif").arg(state));
 }
 
 QString Form1::builtInDarkPanelPath(int state)

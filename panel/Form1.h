@@ -74,7 +74,9 @@ public:
 
     // Where the built-in board picture is read from.
     static QString builtInPanelPath();
-    // The built-in picture lit from behind for backlight ON1 (1) or ON2 (2).
+    // The built-in picture as it looks unlit (0) and lit from behind for backlight ON1
+    // (1) or ON2 (2): the unlit plate dimmer than the picture of the board model, the
+    // plate and its printing brighter for each level.
     static QString builtInLitPanelPath(int state);
     // The dark plate of the LED look, unlit (0) or lit for ON1 (1) or ON2 (2).
     static QString builtInDarkPanelPath(int state);

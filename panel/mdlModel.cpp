@@ -79,9 +79,9 @@ void ApplyModelDefaults(Form1& form, OptionSettings& settings)
     settings.Check1 = 1;
     settings.Command5 = {RGB(0, 128, 0), RGB(0, 192, 0), RGB(0, 192, 0)};
     BoardModel& board = form.model();
-    board.setPicture(board.builtInPicture(0));
-    board.setBuiltInPicture(1, board.builtInPicture(0));
-    board.setBuiltInPicture(2, board.builtInPicture(0));
+    board.showBuiltInPicture(0);
+    board.setBuiltInPicture(1, board.builtInPicture(0), board.builtInPictureFile(0));
+    board.setBuiltInPicture(2, board.builtInPicture(0), board.builtInPictureFile(0));
     // The strip's dots in the colour the options hold, so that before a settings file
     // exists the board shows the colour the options dialog shows and saves.
     board.strip().setForeColor(settings.Command9[1]);

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Draws the built-in board pictures (run by hand; the output is committed) into
 data/panel: BuiltInPanel.gif, the light plate, and BuiltInPanelDark.gif, the dark plate
-of the LED look, each with ON1 and ON2 versions lit from behind for the two backlight
-levels (BuiltInPanelON1.gif, BuiltInPanelDarkON2.gif, ...). The drawing is in board
-pixels on a canvas of any whole scale, so that a picture drawn at a zoom is as crisp
-as the digits there.
+of the LED look, each as it looks with the backlight off and lit from behind at the
+two backlight levels (BuiltInPanelOFF.gif, BuiltInPanelON1.gif, BuiltInPanelON2.gif,
+BuiltInPanelDarkON1.gif, ...). Every picture is also drawn at the larger scales the
+board is shown at (BuiltInPanel@3x.png, ...), so that its printing is as crisp there
+as the digits.
 
 A 596 x 244, 256-colour picture of the printed front plate of the fare board: a
 bevelled frame around the plate, the dark window behind the stop-name strip, the
@@ -50,13 +51,18 @@ DARK = {
     "INK": (200, 200, 196),
 }
 
-# How far each picture's colours are lifted towards white, for the face and for the
-# printing: none for the unlit picture, more for each backlight level, so that a lit
-# plate and its printing look lit from behind.
+# How far each picture's colours are lifted towards white (or, below zero, dimmed
+# towards black), for the face and for the printing, so that a lit plate and its
+# printing look lit from behind, more for each backlight level. The light plate is
+# white already: unlit it is dimmed, and at ON2 it is white again.
 PICTURES = [
-    ("BuiltInPanel", LIGHT, 0.0, 0.0), ("BuiltInPanelON1", LIGHT, 0.3, 0.06), ("BuiltInPanelON2", LIGHT, 0.55, 0.12),
+    ("BuiltInPanel", LIGHT, 0.0, 0.0),
+    ("BuiltInPanelOFF", LIGHT, -0.12, 0.0), ("BuiltInPanelON1", LIGHT, -0.06, 0.06), ("BuiltInPanelON2", LIGHT, 0.0, 0.12),
     ("BuiltInPanelDark", DARK, 0.0, 0.0), ("BuiltInPanelDarkON1", DARK, 0.08, 0.55), ("BuiltInPanelDarkON2", DARK, 0.16, 1.0),
 ]
+# The larger scales every picture is drawn at besides the board's own; a scale between
+# them is made from the next one up.
+SCALES = [2, 3, 4, 6]
 
 # Inclusive pixel ranges of the fare-cell windows and of the strip's window. Each
 # window lies inside its 52 x 20 cell (from one pixel right of the cell's left edge
@@ -112,8 +118,11 @@ def bevel(canvas, box, light, shadow, width):
 
 
 def lifted(colours, face_lift, ink_lift):
-    """The colours lifted towards white, the face by face_lift and the ink by ink_lift."""
+    """The colours lifted towards white, the face by face_lift and the ink by ink_lift
+    (a part of the way to white, or below zero a part of the way to black)."""
     def lift(colour, by):
+        if by < 0:
+            return tuple(round(v * (1 + by)) for v in colour)
         return tuple(round(v + (255 - v) * by) for v in colour)
     return {name: lift(colour, ink_lift if name == "INK" else face_lift) for name, colour in colours.items()}
 
@@ -172,11 +181,16 @@ def main():
     os.makedirs(folder, exist_ok=True)
     for stem, face, face_lift, ink_lift in PICTURES:
         colours = lifted(face, face_lift, ink_lift)
-        canvas = Canvas(1)
-        draw_frame(canvas, colours)
-        draw_windows(canvas, colours)
-        draw_words(canvas, colours["INK"])
-        to_palette(canvas.image).save(os.path.join(folder, stem + ".gif"), format="GIF")
+        for scale in [1] + SCALES:
+            canvas = Canvas(scale)
+            draw_frame(canvas, colours)
+            draw_windows(canvas, colours)
+            draw_words(canvas, colours["INK"])
+            picture = to_palette(canvas.image)
+            if scale == 1:
+                picture.save(os.path.join(folder, stem + ".gif"), format="GIF")
+            else:
+                picture.save(os.path.join(folder, "{}@{}x.png".format(stem, scale)), format="PNG", optimize=True)
 
 
 if __name__ == "__main__":

@@ -241,11 +241,12 @@ private slots:
         Startup program(settingsPath(), {}, viewPath());
         Form1& board = program.board();
         frmCtl& console = program.console();
-        const QImage unlit(Form1::builtInPanelPath());
+        const QImage plain(Form1::builtInPanelPath());
+        const QImage unlit(Form1::builtInLitPanelPath(0));
         const QImage on1(Form1::builtInLitPanelPath(1));
         const QImage on2(Form1::builtInLitPanelPath(2));
         console.Option4[1]->click();
-        QCOMPARE(board.picture(), unlit);
+        QCOMPARE(board.picture(), plain);
         QAction* bright = findAction(program.boardMenu().menu(), QStringLiteral("点灯時は盤面を明るくする"));
         bright->trigger();
         QCOMPARE(board.picture(), on1);
@@ -256,7 +257,7 @@ private slots:
         QVERIFY(ViewSettings::load(viewPath()).brightLitPanel);
         console.Option4[1]->click();
         bright->trigger();
-        QCOMPARE(board.picture(), unlit);
+        QCOMPARE(board.picture(), plain);
         QVERIFY(!ViewSettings::load(viewPath()).brightLitPanel);
     }
 
