@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Takes the user guide's pictures of the board from the real program (run by hand;
 the pictures are committed): route 12 at zoom 2 with the default colours, the board's
-context menu, and the LED look.
+context menu, the built-in plate lit from behind at OFF, ON1 and ON2, the strip and the
+printing at zoom 3, and the LED look.
 
 Runs build/bin/ruvano in a temporary copy beside the program's data, under its own
 X server (xvfb-run) unless one is given in DISPLAY.
@@ -47,6 +48,24 @@ def shoot(out, name, *args):
     print("wrote", os.path.join(out, name))
 
 
+def send(prog, work, *command):
+    """A remote command to the running board, as a key binding would send it."""
+    subprocess.run([os.path.join(prog, "ruvano"), "--send", *command], cwd=work, check=True,
+                   capture_output=True, env=dict(os.environ, SDL_AUDIODRIVER="dummy"))
+    time.sleep(0.8)
+
+
+def menu_entry(board, index):
+    """Picks the board menu's entry at index (0 the first) with the keyboard."""
+    bx, by = origin(board)
+    xdotool("mousemove", bx + 40, by + 420, "click", "3")
+    time.sleep(0.8)
+    for _ in range(index):
+        xdotool("key", "Down")
+    xdotool("key", "Return")
+    time.sleep(1.0)
+
+
 def take(build, out):
     root = tempfile.mkdtemp(prefix="ruvano-shots-")
     try:
@@ -79,10 +98,28 @@ def take(build, out):
             xdotool("mousemove", bx + 40, by + 420, "click", "3")
             time.sleep(0.8)
             shoot(out, "board-menu.png", "-window", "root", "-crop", "420x300+{}+{}".format(bx + 20, by + 400))
-            for _ in range(4):
-                xdotool("key", "Down")
-            xdotool("key", "Return")
-            time.sleep(1.0)
+            xdotool("key", "Escape")
+            time.sleep(0.5)
+            # 点灯時は盤面を明るくする: the left of the board at OFF, ON1 and ON2 side by side.
+            menu_entry(board, 5)
+            parts = []
+            for level in ["off", "on1", "on2"]:
+                send(prog, work, "backlight", level)
+                part = os.path.join(root, "lit-{}.png".format(level))
+                subprocess.run(["import", "-window", board, "-crop", "400x488+0+0", part], check=True)
+                parts.append(part)
+            subprocess.run(["convert", *parts, "+append", os.path.join(out, "board-lit.png")], check=True)
+            print("wrote", os.path.join(out, "board-lit.png"))
+            send(prog, work, "backlight", "off")
+            menu_entry(board, 5)
+            # The strip and the printing at zoom 3, the console out of the way.
+            xdotool("windowmove", "--sync", console, 1300, 800)
+            send(prog, work, "zoom", "3")
+            shoot(out, "board-zoom3-detail.png", "-window", board, "-crop", "600x732+0+0")
+            send(prog, work, "zoom", str(ZOOM))
+            xdotool("windowmove", "--sync", console, 80, 560)
+            time.sleep(0.5)
+            menu_entry(board, 4)
             shoot(out, "board-led.png", "-window", board)
         finally:
             program.kill()
@@ -95,7 +132,7 @@ def main():
     build = sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build")
     out = sys.argv[2] if len(sys.argv) > 2 else os.path.join(ROOT, "docs", "images")
     if not os.environ.get("DISPLAY"):
-        sys.exit(subprocess.call(["xvfb-run", "-a", "-s", "-screen 0 1600x900x24", sys.executable,
+        sys.exit(subprocess.call(["xvfb-run", "-a", "-s", "-screen 0 1920x1080x24", sys.executable,
                                   os.path.abspath(__file__), build, out]))
     os.makedirs(out, exist_ok=True)
     take(os.path.abspath(build), os.path.abspath(out))
