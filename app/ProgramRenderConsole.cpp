@@ -16,8 +16,15 @@
 
 ProgramRenderConsole::ProgramRenderConsole(Startup& program, const QString& lastMessage)
     : m_console(program.console()), m_board(program.board()), m_route(program.route()), m_clock(program.clock()), m_tape(program.tape()),
-      m_remote(m_console, m_board), m_lastMessage(lastMessage)
+      m_remote(m_console, m_board), m_lastMessage(lastMessage),
+      m_renderer(m_board.model())
 {
+    m_watch = QObject::connect(&m_board.model(), &BoardModel::changed, [this] { m_boardChanged = true; });
+}
+
+ProgramRenderConsole::~ProgramRenderConsole()
+{
+    QObject::disconnect(m_watch);
 }
 
 // The command takes no time of the ride's clock but for its pauses: the clock is held
@@ -82,9 +89,11 @@ bool ProgramRenderConsole::soundPlaying() const
     return engine && engine->isSpeaking();
 }
 
-QImage ProgramRenderConsole::boardPicture(int zoom)
+QImage ProgramRenderConsole::boardPicture(qreal scale)
 {
-    if (m_board.zoom() != zoom)
-        m_board.setZoom(zoom);
-    return m_board.grab().toImage();
+    if (m_boardChanged || m_picture.isNull() || m_picture.size() != (QSizeF(BoardModel::Size) * scale).toSize()) {
+        m_picture = m_renderer.image(scale);
+        m_boardChanged = false;
+    }
+    return m_picture;
 }

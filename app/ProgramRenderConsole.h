@@ -1,10 +1,13 @@
 #pragma once
 // The running program seen by a ride video: route settings and steps pressed on the
 // console as `ruvano --send` presses them (RemoteConsole), each run from the event loop
-// rather than inside the caller, the board's row, the sound code's state and the
-// board window's picture.
+// rather than inside the caller, the board's row, the sound code's state, and the
+// board drawn by the board's renderer, again only once the board has changed.
 #include "app/RemoteConsole.h"
+#include "panel/BoardRenderer.h"
 #include "render/RenderConsole.h"
+
+#include <QMetaObject>
 
 class Clock;
 class Form1;
@@ -19,6 +22,9 @@ class ProgramRenderConsole : public RenderConsole {
 public:
     // lastMessage: where the program's message boxes are recorded while rendering.
     ProgramRenderConsole(Startup& program, const QString& lastMessage);
+    ~ProgramRenderConsole() override;
+    ProgramRenderConsole(const ProgramRenderConsole&) = delete;
+    ProgramRenderConsole& operator=(const ProgramRenderConsole&) = delete;
 
     void setRoute(const QString& route, int section, std::function<void()> done) override;
     void step(std::function<void()> done) override;
@@ -28,7 +34,7 @@ public:
     int rowCount() const override;
     bool soundPending() const override;
     bool soundPlaying() const override;
-    QImage boardPicture(int zoom) override;
+    QImage boardPicture(qreal scale) override;
 
 private:
     void runLater(const RemoteCommand& command, std::function<void()> done);
@@ -40,4 +46,8 @@ private:
     const mdlQ_Tape::Tape& m_tape;
     RemoteConsole m_remote;
     const QString& m_lastMessage;
+    BoardRenderer m_renderer;
+    QImage m_picture;
+    bool m_boardChanged = true;
+    QMetaObject::Connection m_watch;
 };

@@ -7,7 +7,7 @@
 #include "base/Clock.h"
 #include "base/widgets/MessageBox.h"
 #include "base/ProgramInfo.h"
-#include "panel/Form1.h"
+#include "panel/BoardModel.h"
 #include "render/EveryStepper.h"
 #include "render/ProgressLine.h"
 #include "render/RideRender.h"
@@ -62,11 +62,8 @@ int render(const RenderOptions& options)
         if (FirstStart::wantsSamples(settingsFile, QDir::currentPath()))
             FirstStart::useSamples(settings, ProgramInfo::dataDir() + QStringLiteral("/samples"));
     }, &clock);
-    Form1& board = program.board();
-    board.setFullScreen(false);
-    board.setZoom(1);
     ProgramRenderConsole console(program, lastMessage);
-    RideRender ride(clock, console, stepperFor(options, clock, console), options, board.size());
+    RideRender ride(clock, console, stepperFor(options, clock, console), options, BoardModel::Size);
     TerminationSignals interrupt([&ride] { ride.cancel(); });
     int code = 0;
     QObject::connect(&ride, &RideRender::progress, &showProgress);

@@ -2,7 +2,6 @@
 
 #include <QPainter>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -17,16 +16,14 @@ FrameLayout::FrameLayout(QSize board, std::optional<int> zoom, std::optional<QSi
     : m_alpha(alpha)
 {
     if (!size) {
-        m_zoom = zoom.value_or(1);
-        m_target = QRect(QPoint(0, 0), board * m_zoom);
+        m_scale = zoom.value_or(1);
+        m_target = QRect(QPoint(0, 0), board * zoom.value_or(1));
         m_frame = QSize(evenUp(m_target.width()), evenUp(m_target.height()));
         return;
     }
     m_frame = *size;
-    const double scale = std::min(double(size->width()) / board.width(), double(size->height()) / board.height());
-    // Drawn natively at the next whole zoom up (at most 4), then scaled down smoothly.
-    m_zoom = std::clamp(int(std::ceil(scale)), 1, 4);
-    const QSize fitted = (QSizeF(board) * scale).toSize().boundedTo(*size);
+    m_scale = std::min(qreal(size->width()) / board.width(), qreal(size->height()) / board.height());
+    const QSize fitted = (QSizeF(board) * m_scale).toSize().boundedTo(*size);
     m_target = QRect(QPoint((size->width() - fitted.width()) / 2, (size->height() - fitted.height()) / 2), fitted);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // Where the board goes in a video frame: at its zoom, the frame is the board's size
-// (rounded up to even sides); fitted into a given size, the board is scaled to the
-// largest size that fits and centred. Beyond the board the frame is black, or
+// (rounded up to even sides); fitted into a given size, the board is drawn at the
+// largest scale that fits and centred. Beyond the board the frame is black, or
 // transparent for a video to lay over another.
 #include <QImage>
 #include <QSize>
@@ -13,14 +13,15 @@ public:
     FrameLayout(QSize board, std::optional<int> zoom, std::optional<QSize> size, bool alpha);
 
     QSize frameSize() const { return m_frame; }
-    // The zoom the board is drawn at before it is placed (device pixels per board pixel).
-    int drawingZoom() const { return m_zoom; }
-    // The frame with picture (the board drawn at drawingZoom()) in its place.
+    // The scale the board is drawn at (device pixels per board pixel): the zoom, or the
+    // scale that fits.
+    qreal drawingScale() const { return m_scale; }
+    // The frame with picture (the board drawn at drawingScale()) in its place.
     QImage place(const QImage& picture) const;
 
 private:
     QSize m_frame;
     QRect m_target;
-    int m_zoom = 1;
+    qreal m_scale = 1;
     bool m_alpha = false;
 };

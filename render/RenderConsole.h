@@ -26,6 +26,7 @@ public:
     // Any sound or speech is heard.
     virtual bool soundPlaying() const = 0;
 
-    // The board as the window shows it at zoom (device pixels).
-    virtual QImage boardPicture(int zoom) = 0;
+    // The board drawn at scale (device pixels per board pixel) as the window draws it;
+    // the same image (the same cache key) for as long as the board has not changed.
+    virtual QImage boardPicture(qreal scale) = 0;
 };

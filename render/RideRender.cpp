@@ -115,8 +115,8 @@ void RideRender::takePicture()
         if (m_riding && m_row >= targetRow())
             m_stepper->stop();
     }
-    const QImage picture = m_console.boardPicture(m_layout.drawingZoom());
-    m_pendingSame = m_frame > 0 && picture == m_lastPicture;
+    const QImage picture = m_console.boardPicture(m_layout.drawingScale());
+    m_pendingSame = m_frame > 0 && picture.cacheKey() == m_lastPicture.cacheKey();
     if (!m_pendingSame)
         m_lastPicture = picture;
     ++m_frame;

@@ -24,12 +24,12 @@ namespace {
 constexpr int Fps = 30;
 constexpr int SamplesPerFrame = 48000 / Fps;
 
-// The program's console for the video, noting the board's picture as it is taken when
-// a row first shows, and when each step was asked for.
+// The program's console for the video, noting the board window's own picture when a
+// row first shows in a frame, and when each step was asked for.
 class WatchedConsole : public ProgramRenderConsole {
 public:
     WatchedConsole(Startup& program, Clock& clock, const QString& lastMessage)
-        : ProgramRenderConsole(program, lastMessage), m_clock(clock)
+        : ProgramRenderConsole(program, lastMessage), m_board(program.board()), m_clock(clock)
     {
     }
     void step(std::function<void()> done) override
@@ -37,18 +37,18 @@ public:
         stepTimes.push_back(m_clock.now());
         ProgramRenderConsole::step(std::move(done));
     }
-    QImage boardPicture(int zoom) override
+    QImage boardPicture(qreal scale) override
     {
-        QImage picture = ProgramRenderConsole::boardPicture(zoom);
         if (routeIsSet() && !firstPictures.count(currentRow()))
-            firstPictures[currentRow()] = picture;
-        return picture;
+            firstPictures[currentRow()] = m_board.grab().toImage();
+        return ProgramRenderConsole::boardPicture(scale);
     }
 
     std::vector<qint64> stepTimes;
     std::map<int, QImage> firstPictures;
 
 private:
+    Form1& m_board;
     Clock& m_clock;
 };
 
@@ -76,10 +76,10 @@ Ride renderRide(const QString& folder, const RenderOptions& options)
     Startup program(QDir(folder).filePath(QStringLiteral("ruvano.in4")), CommandLine{},
                     QDir(folder).filePath(QStringLiteral("ruvano.view.ini")),
                     [&samples](OptionSettings& settings) { FirstStart::useSamples(settings, samples); }, &clock);
-    program.board().setZoom(1);
+    program.board().setZoom(options.zoom.value_or(1));
     WatchedConsole console(program, clock, lastMessage);
     RideRender render(clock, console, std::make_unique<EveryStepper>(clock, console, options.everySeconds), options,
-                      program.board().size());
+                      BoardModel::Size);
     QSignalSpy finished(&render, &RideRender::finished);
     Ride ride;
     ride.ok = render.start() && finished.wait(240000) && finished.first().first().toBool();

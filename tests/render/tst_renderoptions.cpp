@@ -55,12 +55,12 @@ private slots:
         QTest::addColumn<std::optional<int>>("zoom");
         QTest::addColumn<std::optional<QSize>>("size");
         QTest::addColumn<QSize>("frame");
-        QTest::addColumn<int>("drawingZoom");
+        QTest::addColumn<qreal>("drawingScale");
         QTest::addColumn<QRect>("board");   // where the board's pixels land
         // A board of 301 x 150 at zoom 1.
-        QTest::newRow("zoom 1, odd width made even") << std::optional<int>() << std::optional<QSize>() << QSize(302, 150) << 1 << QRect(0, 0, 301, 150);
-        QTest::newRow("zoom 2") << std::optional<int>(2) << std::optional<QSize>() << QSize(602, 300) << 2 << QRect(0, 0, 602, 300);
-        QTest::newRow("fitted, centred") << std::optional<int>() << std::optional<QSize>(QSize(1920, 1080)) << QSize(1920, 1080) << 4
+        QTest::newRow("zoom 1, odd width made even") << std::optional<int>() << std::optional<QSize>() << QSize(302, 150) << 1.0 << QRect(0, 0, 301, 150);
+        QTest::newRow("zoom 2") << std::optional<int>(2) << std::optional<QSize>() << QSize(602, 300) << 2.0 << QRect(0, 0, 602, 300);
+        QTest::newRow("fitted, centred") << std::optional<int>() << std::optional<QSize>(QSize(1920, 1080)) << QSize(1920, 1080) << 1920.0 / 301
                                          << QRect(0, 61, 1920, 957);
     }
     void placesTheBoard()
@@ -70,8 +70,8 @@ private slots:
         QFETCH(QRect, board);
         const FrameLayout layout(QSize(301, 150), zoom, size, false);
         QTEST(layout.frameSize(), "frame");
-        QTEST(layout.drawingZoom(), "drawingZoom");
-        QImage picture(QSize(301, 150) * layout.drawingZoom(), QImage::Format_ARGB32_Premultiplied);
+        QTEST(layout.drawingScale(), "drawingScale");
+        QImage picture((QSizeF(301, 150) * layout.drawingScale()).toSize(), QImage::Format_ARGB32_Premultiplied);
         picture.fill(Qt::white);
         const QImage frame = layout.place(picture).convertToFormat(QImage::Format_RGB32);
         QCOMPARE(frame.size(), layout.frameSize());
