@@ -3,6 +3,8 @@
 // says so.
 #include "TestRegistry.h"
 
+#include "GreyLevels.h"
+
 #include "OptionsFixture.h"
 
 #include "base/widgets/MessageBox.h"
@@ -21,15 +23,7 @@
 
 namespace {
 
-// The darkest grey level within area of image.
-int darkest(const QImage& image, const QRect& area)
-{
-    int least = 255;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            least = std::min(least, qGray(image.pixel(x, y)));
-    return least;
-}
+using GreyLevels::darkest;
 
 // Where a control draws its text.
 QRect textArea(QWidget* control)

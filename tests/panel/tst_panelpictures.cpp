@@ -4,6 +4,8 @@
 // zoom, as crisp as it is drawn there.
 #include "TestRegistry.h"
 
+#include "GreyLevels.h"
+
 #include "panel/BoardRenderer.h"
 #include "panel/Form1.h"
 #include "panel/PanelArtwork.h"
@@ -33,14 +35,8 @@ QStringList everyBuiltInPicture()
     return files;
 }
 
-int darkest(const QImage& image, const QRect& area)
-{
-    int least = 255;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            least = std::min(least, qGray(image.pixel(x, y)));
-    return least;
-}
+using GreyLevels::brightest;
+using GreyLevels::darkest;
 
 // The share of a printed word's pixels that are neither ink nor plate: its soft edges.
 double softShare(const QImage& image, const QRect& area)
@@ -137,22 +133,15 @@ private slots:
         QList<QImage> dark;
         for (int state = 0; state <= 2; ++state)
             dark << QImage(Form1::builtInDarkPanelPath(state)).convertToFormat(QImage::Format_RGB32);
-        const auto brightest = [](const QImage& image) {
-            int most = 0;
-            for (int y = Printed.top(); y <= Printed.bottom(); ++y)
-                for (int x = Printed.left(); x <= Printed.right(); ++x)
-                    most = std::max(most, qGray(image.pixel(x, y)));
-            return most;
-        };
         for (int state = 0; state <= 2; ++state) {
             QCOMPARE(dark[state].size(), QSize(596, 244));
             QVERIFY2(qGray(dark[state].pixel(20, 120)) < 60, "a dark plate");
-            QVERIFY2(brightest(dark[state]) > 180, "printed light");
+            QVERIFY2(brightest(dark[state], Printed) > 180, "printed light");
         }
         QVERIFY(meanBrightness(dark[1]) > meanBrightness(dark[0]) + 5);
         QVERIFY(meanBrightness(dark[2]) > meanBrightness(dark[1]) + 5);
-        QVERIFY(brightest(dark[1]) > brightest(dark[0]));
-        QVERIFY(brightest(dark[2]) > brightest(dark[1]));
+        QVERIFY(brightest(dark[1], Printed) > brightest(dark[0], Printed));
+        QVERIFY(brightest(dark[2], Printed) > brightest(dark[1], Printed));
         QVERIFY(qGray(dark[2].pixel(20, 120)) > qGray(dark[1].pixel(20, 120)));
         QVERIFY(qGray(dark[1].pixel(20, 120)) > qGray(dark[0].pixel(20, 120)));
     }
