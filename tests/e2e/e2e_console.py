@@ -176,14 +176,21 @@ def settled_geometry(wid):
 
 def start_window_manager(name):
     """Starts the window manager on the display and waits until it owns the screen."""
-    manager = subprocess.Popen([name], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    def start():
+        return subprocess.Popen([name], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    manager = [start()]
 
+    # On a busy machine a window manager can give up before the server answers it:
+    # one that has ended is started again.
     def owns_screen():
+        if manager[0].poll() is not None:
+            manager[0] = start()
+            return False
         out = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"],
                              capture_output=True, text=True).stdout
         return "window id" in out
-    wait_for(name + " to own the screen", owns_screen)
-    return manager
+    wait_for(name + " to own the screen", owns_screen, timeout=45.0)
+    return manager[0]
 
 
 class Shot:
