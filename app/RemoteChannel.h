@@ -1,8 +1,10 @@
 #pragma once
 // The running program's end of `ruvano --send`: the local server, whose lines are
-// carried out on the console as its buttons would.
+// carried out on the console as its buttons would, and whose watching clients hear the
+// board's events.
 #include "app/RemoteConsole.h"
 #include "app/RemoteServer.h"
+#include "app/RemoteWatch.h"
 
 class RemoteChannel {
 public:
@@ -18,4 +20,5 @@ public:
 private:
     RemoteConsole m_console;
     RemoteServer m_server;
+    RemoteWatch m_watch;
 };

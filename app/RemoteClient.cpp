@@ -6,9 +6,12 @@
 #include "base/ProgramInfo.h"
 
 #include <QDeadlineTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocalSocket>
 #include <QTextStream>
 #include <QThread>
+#include <cstdio>
 #include <cstring>
 
 namespace RemoteClient {
@@ -55,8 +58,6 @@ Result parseReply(const QByteArray& reply)
     return {Status::NoAnswer, QStringLiteral("ルヴァノの応答が読めません。")};
 }
 
-} // namespace
-
 // Everything up to the first line end, or what came before the end or the timeout.
 QByteArray readReply(QLocalSocket& connection, int timeoutMs)
 {
@@ -67,15 +68,53 @@ QByteArray readReply(QLocalSocket& connection, int timeoutMs)
     return connection.readLine(RemoteServer::MaxLineBytes + 2);
 }
 
-Result send(const QString& socketPath, const QString& command, int timeoutMs)
+// Connects, sends the command and reads its reply line.
+Result exchange(QLocalSocket& connection, const QString& socketPath, const QString& command, int timeoutMs)
 {
-    QLocalSocket connection;
     if (socketPath.isEmpty() || !connectToProgram(connection, socketPath))
         return {Status::NoProgram, QStringLiteral("起動しているルヴァノがありません。")};
     connection.write(command.toUtf8() + '\n');
     if (!connection.waitForBytesWritten(timeoutMs))
         return {Status::NoAnswer, QStringLiteral("ルヴァノから応答がありません。")};
     return parseReply(readReply(connection, timeoutMs));
+}
+
+bool isClosingLine(const QByteArray& line)
+{
+    return QJsonDocument::fromJson(line).object().value(QLatin1String("event")).toString()
+           == QLatin1String(ClosedEvent);
+}
+
+void print(const QByteArray& line)
+{
+    std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+Result send(const QString& socketPath, const QString& command, int timeoutMs)
+{
+    QLocalSocket connection;
+    return exchange(connection, socketPath, command, timeoutMs);
+}
+
+Result watch(const QString& socketPath, const std::function<void(const QByteArray& line)>& onEvent)
+{
+    QLocalSocket connection;
+    const Result accepted = exchange(connection, socketPath, QString::fromLatin1(WatchCommand), ReplyTimeoutMs);
+    if (accepted.status != Status::Done)
+        return accepted;
+    for (;;) {
+        while (connection.canReadLine()) {
+            const QByteArray line = connection.readLine();
+            onEvent(line);
+            if (isClosingLine(line))
+                return {Status::Done, {}};
+        }
+        if (!connection.waitForReadyRead(-1) && !connection.canReadLine())
+            return {Status::NoAnswer, QStringLiteral("ルヴァノとの接続が切れました。")};
+    }
 }
 
 int sendOption(int argc, char** argv)
@@ -98,7 +137,8 @@ int sendFromCommandLine(const QStringList& arguments)
         err << name << ": --send の後にコマンドを指定してください（例: " << name << " --send next）。" << Qt::endl;
         return 1;
     }
-    const Result result = send(SingleInstance::socketPath(), command);
+    const Result result = command == QLatin1String(WatchCommand) ? watch(SingleInstance::socketPath(), print)
+                                                                 : send(SingleInstance::socketPath(), command);
     switch (result.status) {
     case Status::Done:
         if (!result.text.isEmpty())

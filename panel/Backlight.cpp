@@ -135,6 +135,7 @@ void Option4_Click(Form1& form, const OptionSettings& settings, int index)
     }
     try {
         showPicture(form, settings, index);
+        form.model().setBacklight(index);
     } catch (const CodedError& failure) {
         report(form, failure.code);
     } catch (const std::bad_alloc&) {

@@ -136,6 +136,14 @@ void BoardModel::setLabelColor(OleColor color)
     emit changed(labels);
 }
 
+void BoardModel::setBacklight(int state)
+{
+    if (state == m_backlight)
+        return;
+    m_backlight = state;
+    emit backlightChanged(state);
+}
+
 void BoardModel::setPicture(const QImage& picture, const QString& file)
 {
     m_picture = picture;

@@ -63,7 +63,7 @@ public:
     void showBuiltInPicture(int state);
     // The backlight state last chosen: 0 OFF, 1 ON1, 2 ON2.
     int backlight() const { return m_backlight; }
-    void setBacklight(int state) { m_backlight = state; }
+    void setBacklight(int state);
 
     // Where everything lies on the board, in board pixels.
     static QRect cellRect(int k);
@@ -77,6 +77,7 @@ signals:
     // Label k's text, face or visibility changed.
     void labelChanged(int k);
     void labelColorChanged();
+    void backlightChanged(int state);
 
 private:
     void watchCell(DegitCell& cell, QPoint at, bool isClock);

@@ -124,6 +124,7 @@ void frmCtl::runRouteSetting(int i)
         m_routeState.SectionNumber = entry.section;
         m_routeState.RouteFileStem = entry.fileStem;
         m_tape.LoadTape(tapeFolder, entry.fileStem);
+        emit routeSet();
         finishRouteSetting();
     } catch (const std::exception& failure) {
         MessageBox::show(this, failureText(failure));

@@ -190,6 +190,7 @@ void frmCtl::DispData(int row, Presentation::FareOverflow overflow)
     const Presentation::Stage stage{m_board, m_settings, *picSeirikenPrev, Check2->isChecked(),
                                     Combo1->currentIndex(), m_route.RouteSetDate};
     Presentation::DispData(stage, m_routeState, row, overflow);
+    emit rowShown(row);
 }
 
 void frmCtl::Command2_Click(int i)
@@ -225,6 +226,7 @@ void frmCtl::ClearDisplay()
     Presentation::ClearBoard(m_board);
     setSteppingControlsEnabled(false);
     grpQ_Tape->setEnabled(false);
+    emit displayCleared(true);
 }
 
 void frmCtl::RestoreDisplay()
@@ -233,6 +235,7 @@ void frmCtl::RestoreDisplay()
     if (m_board.model().clockShown())
         m_board.Timer1->start();
     grpQ_Tape->setEnabled(m_tape.SpeechAvailable());
+    emit displayCleared(false);
     DispData(m_routeState.CurrentRow + 1);
 }
 

@@ -108,6 +108,14 @@ public:
     QMenu* MnuHide = nullptr;
     QAction* MnuHideCopy = nullptr;
 
+signals:
+    // A route setting has set the route and its section (before its lamp test).
+    void routeSet();
+    // Row (1..301) has been presented.
+    void rowShown(int row);
+    // Display clear switched on, or off again.
+    void displayCleared(bool on);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     // The exit question, for a close request on this window or on the board.

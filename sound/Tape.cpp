@@ -97,8 +97,11 @@ void Tape::SpeakEntry(std::int32_t position)
         return;
     m_engine->stop();
     m_engine->speak(entry->text);
-    if (m_engine->hasFailed())
+    if (m_engine->hasFailed()) {
         m_engine->stop();
+        return;
+    }
+    emit announcementStarted(position, entry->text);
 }
 
 std::int16_t Tape::GetSoundFlag(std::int32_t index) const

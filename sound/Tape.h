@@ -53,6 +53,8 @@ signals:
     void listReady();
     // A list could not be loaded: the group disabled.
     void listRefused();
+    // Entry position (1..count) is being spoken.
+    void announcementStarted(int position, const QString& text);
 
 private:
     const TapeEntry* entryAt(std::int32_t index) const;

@@ -10,6 +10,10 @@
 #include "base/widgets/MessageBox.h"
 #include "base/ProgramInfo.h"
 #include "route/ConsoleButton.h"
+#include "panel/BoardModel.h"
+#include "panel/DegitCell.h"
+#include "panel/Form1.h"
+#include "route/RouteState.h"
 #include "route/frmCtl.h"
 #include "sound/Tape.h"
 
@@ -18,6 +22,9 @@
 #include <QTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocalSocket>
 #include <QPointer>
 #include <QProcess>
@@ -26,6 +33,7 @@
 #include <atomic>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include <pwd.h>
@@ -126,6 +134,8 @@ private slots:
     void floodLeavesTheProgramResponsive();
     void refusedRouteKeepsTheShownRoute_data();
     void refusedRouteKeepsTheShownRoute();
+    void watchFollowsTheBoard();
+    void watchEndsWhenTheProgramIsGone();
     void fifthClientWaitsForAFreeSlot();
     void clientGoneBeforeTheReply_data();
     void clientGoneBeforeTheReply();
@@ -462,6 +472,136 @@ void tst_channel::refusedRouteKeepsTheShownRoute()
     if (tapeUsable)
         QCOMPARE(int(sendAsTheCommandLine(path, QStringLiteral("tape-next")).status), int(RemoteClient::Status::Done));
     MessageBox::setRecorder({});
+}
+
+void tst_channel::watchFollowsTheBoard()
+{
+    MessageBox::setRecorder([](const MessageBox::Shown&) { return MessageBox::Answer::Ok; });
+    QTemporaryDir settings;
+    Startup program(settings.filePath(QStringLiteral("watch.in4")));
+    const QString samples = QStringLiteral(RUVANO_SOURCE_DIR "/data/samples");
+    program.settings().Text2 = {samples, samples};
+    auto channel = std::make_unique<RemoteChannel>(program.console(), program.board());
+    const QString path = m_runtime.filePath(QStringLiteral("watch.socket"));
+    QVERIFY(channel->open(path));
+
+    // Watching clients take no place of a command's: more of them than are served at once.
+    std::vector<std::unique_ptr<Client>> others;
+    for (int i = 0; i < RemoteServer::MaxClients; ++i) {
+        others.push_back(std::make_unique<Client>(path));
+        others.back()->write("watch\n");
+    }
+    std::mutex lock;
+    std::vector<QJsonObject> events;
+    RemoteClient::Result ended;
+    std::atomic<bool> done = false;
+    std::thread watcher([&] {
+        ended = RemoteClient::watch(path, [&](const QByteArray& line) {
+            const std::lock_guard guard(lock);
+            events.push_back(QJsonDocument::fromJson(line).object());
+        });
+        done = true;
+    });
+    QTRY_COMPARE(channel->server().feedCount(), RemoteServer::MaxClients + 1);
+
+    const bool speech = program.tape().SpeechAvailable();
+    const RouteState& route = program.route();
+    struct Step {
+        const char* command;
+        std::vector<const char*> events;
+    };
+    const Step steps[] = {
+        {"route 12-2", {"route", "row"}},
+        {"next", {"row"}},
+        {"late-night on", {"lateNight"}},
+        {"backlight on1", {"backlight"}},
+        {"status", {}},
+        {"clear on", {"clear"}},
+        {"clear off", {"clear", "row"}},
+        {speech ? "tape-next" : "status", {speech ? "announcement" : nullptr}},
+    };
+    std::size_t seen = 0;
+    for (const Step& step : steps) {
+        QCOMPARE(int(sendAsTheCommandLine(path, QString::fromLatin1(step.command)).status),
+                 int(RemoteClient::Status::Done));
+        std::vector<QString> expected;
+        for (const char* event : step.events) {
+            if (event)
+                expected.push_back(QString::fromLatin1(event));
+        }
+        std::vector<QJsonObject> got;
+        QTRY_VERIFY2([&] {
+            const std::lock_guard guard(lock);
+            got.assign(events.begin() + qsizetype(seen), events.end());
+            return got.size() >= expected.size();
+        }(), step.command);
+        QCOMPARE(got.size(), expected.size());
+        for (std::size_t i = 0; i < got.size(); ++i)
+            QCOMPARE(got[i].value(QStringLiteral("event")).toString(), expected[i]);
+        seen += got.size();
+        for (const QJsonObject& event : got) {
+            const QString kind = event.value(QStringLiteral("event")).toString();
+            if (kind == QLatin1String("route")) {
+                QCOMPARE(event.value(QStringLiteral("route")).toString(), QStringLiteral("12"));
+                QCOMPARE(event.value(QStringLiteral("section")).toInt(), 2);
+            } else if (kind == QLatin1String("row")) {
+                const int row = event.value(QStringLiteral("row")).toInt();
+                QCOMPARE(row, route.CurrentRow + 1);
+                QCOMPARE(event.value(QStringLiteral("stop")).toString(), route.FareTable.at(row).StopName);
+                const QJsonArray fares = event.value(QStringLiteral("fares")).toArray();
+                QCOMPARE(fares.size(), 40);
+                for (int k = 1; k <= 40; ++k) {
+                    const Variant& value = program.board().model().cell(k).Value();
+                    QCOMPARE(fares[k - 1].isNull(), value.isEmpty());
+                    if (value.isNumber())
+                        QCOMPARE(fares[k - 1].toInteger(), qint64(value.number()));
+                }
+            } else if (kind == QLatin1String("lateNight") || kind == QLatin1String("clear")) {
+                QCOMPARE(event.value(QStringLiteral("on")).toBool(),
+                         QString::fromLatin1(step.command).endsWith(QLatin1String(" on")));
+            } else if (kind == QLatin1String("backlight")) {
+                QCOMPARE(event.value(QStringLiteral("state")).toInt(), 1);
+            } else if (kind == QLatin1String("announcement")) {
+                QCOMPARE(event.value(QStringLiteral("position")).toInt(), program.tape().GetTapePosition());
+                QVERIFY(!event.value(QStringLiteral("text")).toString().isEmpty());
+            }
+        }
+    }
+    // The program ends: every watcher hears it and is let go.
+    channel.reset();
+    QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+    watcher.join();
+    QCOMPARE(int(ended.status), int(RemoteClient::Status::Done));
+    QCOMPARE(events.back().value(QStringLiteral("event")).toString(), QStringLiteral("closed"));
+    for (const auto& other : others) {
+        QTRY_VERIFY(other->closed());
+        QVERIFY2(other->reply().startsWith("ok\n") && other->reply().endsWith("{\"event\":\"closed\"}\n"),
+                 other->reply().constData());
+    }
+    MessageBox::setRecorder({});
+}
+
+void tst_channel::watchEndsWhenTheProgramIsGone()
+{
+    const QString path = m_runtime.filePath(QStringLiteral("gone-watch.socket"));
+    RemoteClient::Result ended;
+    std::atomic<bool> done = false;
+    std::thread watcher;
+    {
+        const auto server = echoServer(path);
+        server->setFeedWord(QStringLiteral("watch"));
+        watcher = std::thread([&] {
+            ended = RemoteClient::watch(path, [](const QByteArray&) {});
+            done = true;
+        });
+        QTRY_COMPARE(server->feedCount(), 1);
+        server->feed("{\"event\":\"row\"}\n");
+    }
+    // A program gone without its last line: the watch ends with the reason.
+    QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
+    watcher.join();
+    QCOMPARE(int(ended.status), int(RemoteClient::Status::NoAnswer));
+    QCOMPARE(ended.text, QStringLiteral("ルヴァノとの接続が切れました。"));
 }
 
 void tst_channel::fifthClientWaitsForAFreeSlot()
