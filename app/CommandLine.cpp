@@ -33,7 +33,8 @@ CommandLine::Result CommandLine::parse(const QStringList& arguments)
     const QCommandLineOption send(QStringLiteral("send"),
                                   QStringLiteral("動いているルヴァノにコマンドを送って終了します（next, back, clear, "
                                                  "late-night on|off, route R-S, tape-next, tape-back, tape-stop, "
-                                                 "backlight off|on1|on2, zoom N, fullscreen on|off, status）。"),
+                                                 "backlight off|on1|on2, zoom N, fullscreen on|off, status, "
+                                                 "auto start|stop|speed N|status）。"),
                                   QStringLiteral("COMMAND"));
     // --render is carried out before the command line is read here (ProgramMain.cpp),
     // with options of its own; declared for --help.

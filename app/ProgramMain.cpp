@@ -85,6 +85,7 @@ int run(int argc, char** argv)
     RemoteChannel channel(program.console(), program.board(),
                           ViewCommands{[&view](int n) { return view.setZoom(n); }, [&view](bool on) { view.setFullScreen(on); },
                                        [&view] { return view.fullScreen(); }});
+    channel.console().setRide(&program.rideTool());
     // Without the channel the board still runs; only --send cannot reach it.
     if (!channel.open(SingleInstance::socketPath()))
         QTextStream(stderr) << ProgramInfo::programName() << ": " << QStringLiteral("コマンドの受け口を開けません: ")

@@ -3,6 +3,7 @@
 #include "app/ZoomFit.h"
 
 #include "panel/Form1.h"
+#include "ride/RideTool.h"
 #include "route/ConsoleButton.h"
 #include "route/RouteState.h"
 #include "route/RouteSetting.h"
@@ -25,6 +26,12 @@ RemoteConsole::RemoteConsole(frmCtl& console, Form1& board, ViewCommands views)
 
 void RemoteConsole::handle(const QString& line, const Respond& respond)
 {
+    const QString words = line.simplified();
+    if (m_ride && (words == QLatin1String("auto") || words.startsWith(QLatin1String("auto ")))) {
+        const RideRemote::Reply reply = m_ride->remote(words.mid(4).trimmed());
+        respond({reply.ok, reply.text});
+        return;
+    }
     const RemoteParse parsed = parseRemoteCommand(line);
     if (const auto* error = std::get_if<QString>(&parsed)) {
         respond({false, *error});

@@ -14,6 +14,7 @@
 class Form1;
 class frmCtl;
 class QAbstractButton;
+class RideTool;
 
 // The board's view commands, filled in by whoever owns the view. setZoom returns the
 // zoom taken, smaller than asked where that does not fit the screen.
@@ -32,6 +33,10 @@ public:
     using Respond = std::function<void(const Reply&)>;
 
     RemoteConsole(frmCtl& console, Form1& board, ViewCommands views = {});
+
+    // "auto start|stop|speed N|status" lines go to the automatic ride; without one they
+    // are refused as unknown commands.
+    void setRide(RideTool* ride) { m_ride = ride; }
 
     // Reads one command line and carries it out; respond is called exactly once.
     void handle(const QString& line, const Respond& respond);
@@ -58,6 +63,7 @@ private:
     frmCtl& m_console;
     Form1& m_board;
     ViewCommands m_views;
+    RideTool* m_ride = nullptr;
     std::deque<std::shared_ptr<Waiting>> m_waiting;
     // A box shown while commands run is the refusal of the oldest one still waiting:
     // the sender hears its text at once rather than when someone closes the box.

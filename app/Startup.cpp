@@ -11,10 +11,13 @@
 #include "options/mdlIniIo.h"
 #include "panel/Form1.h"
 #include "panel/mdlModel.h"
+#include "ride/RideSettings.h"
+#include "ride/RideTool.h"
 #include "route/frmCtl.h"
 #include "stopname/ChimeiCtl_A.h"
 #include "sound/Tape.h"
 
+#include <QAction>
 #include <QTextStream>
 #include <QGuiApplication>
 #include <QScreen>
@@ -49,6 +52,12 @@ Startup::Startup(const QString& settingsFile, const CommandLine& commandLine, co
     m_boardMenu = std::make_unique<BoardMenu>(*m_view, *m_board);
     m_boardMenu->addCommand(QStringLiteral("運賃データを編集..."), [this] { editRouteOnBoard(); });
     m_boardMenu->addCommand(QStringLiteral("動画に書き出す..."), [this] { renderRouteOnBoard(); });
+    m_rideTool = std::make_unique<RideTool>(*m_clock, *m_console, m_settings, RideSettings::filePathBeside(settingsFile));
+    // The menu's entry carries the key on the board (and shows it); the console has its own.
+    QAction* ride = m_boardMenu->addCommand(QStringLiteral("自動運行..."), [this] { m_rideTool->showWindow(); });
+    ride->setShortcut(RideTool::OpenKey);
+    m_board->addAction(ride);
+    m_rideTool->addOpenKey(*m_console);
     if (const QString note = m_view->start(commandLine.zoom, commandLine.fullScreen); !note.isEmpty())
         QTextStream(stderr) << ProgramInfo::programName() << ": " << note << Qt::endl;
     // A place saved on a screen that is gone, or dragged off, would bring a window

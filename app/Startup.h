@@ -19,6 +19,7 @@ class BoardView;
 class Form1;
 class frmCtl;
 class frmOption;
+class RideTool;
 
 namespace mdlQ_Tape {
 class Tape;
@@ -47,6 +48,8 @@ public:
     mdlQ_Tape::Tape& tape() { return *m_tape; }
     BoardView& view() { return *m_view; }
     BoardMenu& boardMenu() { return *m_boardMenu; }
+    // The automatic ride, its window 自動運行 (board menu, F5) and its remote commands.
+    RideTool& rideTool() { return *m_rideTool; }
 
 private:
     // The board menu's "運賃データを編集...": the editor on the route on the board.
@@ -66,4 +69,5 @@ private:
     std::unique_ptr<frmCtl> m_console;
     std::unique_ptr<BoardView> m_view;
     std::unique_ptr<BoardMenu> m_boardMenu;
+    std::unique_ptr<RideTool> m_rideTool;
 };

@@ -82,7 +82,17 @@ std::optional<int> AutoRide::nextStop() const
 
 std::optional<double> AutoRide::distanceToNext() const
 {
-    return m_rule ? m_rule->distanceToNext() : std::nullopt;
+    if (m_rule)
+        return m_rule->distanceToNext();
+    // On the timetable, the stretch to the next stop by the rows' キロ程.
+    const std::optional<int> next = nextStop();
+    if (!next || *next >= int(m_stops.size()))
+        return std::nullopt;
+    const std::optional<double> from = m_stops[std::size_t(*next - 1)].km;
+    const std::optional<double> to = m_stops[std::size_t(*next)].km;
+    if (!from || !to || *to < *from)
+        return std::nullopt;
+    return (*to - *from) * 1000;
 }
 
 bool AutoRide::refuse(const QString& why)
@@ -153,7 +163,9 @@ bool AutoRide::startTimetable(bool resume)
         m_departures.clear();
         return refuse(QStringLiteral("%1行目の発車時刻がありません(前後の停留所にも時刻がありません)。").arg(row + 1));
     }
-    m_simBase = wasAt >= *begin && wasAt <= m_departures[row].value_or(-1) ? wasAt : *begin;
+    // A ride stopped on the way to this row's stop, or standing at it, goes on from there.
+    const double earliest = row > 0 && m_departures[row - 1] ? std::min(*begin, *m_departures[row - 1]) : *begin;
+    m_simBase = wasAt >= earliest && wasAt <= m_departures[row].value_or(-1) ? wasAt : *begin;
     m_clockBase = m_clock.now();
     setState(State::Running);
     scheduleTimetableStep();

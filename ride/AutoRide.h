@@ -51,6 +51,7 @@ public:
     std::optional<double> timetableSeconds() const;
     qint64 trackTime() const;
     std::optional<int> nextStop() const;  // 0-based row
+    // Metres: from the last fix on positions, by the rows' キロ程 on the timetable.
     std::optional<double> distanceToNext() const;
     int stepsTaken() const { return m_steps; }
 

@@ -95,7 +95,8 @@ Track parse(QByteArrayView bytes)
     }
     if (xml.hasError() && !track.failure)
         track.problems.push_back(problemOn(xml.lineNumber(),
-            QStringLiteral("GPXとして読めません(%1)。ここまでの点で走ります。").arg(xml.errorString())));
+            QStringLiteral("GPXとして読めません(%1)。").arg(xml.errorString())
+                + (track.fixes.empty() ? QString() : QStringLiteral("ここまでの点で走ります。"))));
     if (!sawGpx && !track.failure)
         track.failure = QStringLiteral("GPXファイルではありません。");
     return track;

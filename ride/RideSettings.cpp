@@ -1,8 +1,9 @@
 #include "ride/RideSettings.h"
 
-#include "base/ProgramInfo.h"
 #include "base/SideSettings.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <algorithm>
 
@@ -20,9 +21,10 @@ const std::array<QString, 3> SourceNames = {QStringLiteral("timetable"), QString
 
 } // namespace
 
-QString RideSettings::defaultFilePath()
+QString RideSettings::filePathBeside(const QString& settingsFile)
 {
-    return ProgramInfo::sideFilePath(QStringLiteral(".run.ini"));
+    const QFileInfo settings(settingsFile);
+    return settings.dir().filePath(settings.completeBaseName() + QStringLiteral(".run.ini"));
 }
 
 bool RideSettings::isSpeed(int speed)

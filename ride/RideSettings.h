@@ -17,7 +17,8 @@ struct RideSettings {
 
     bool operator==(const RideSettings&) const = default;
 
-    static QString defaultFilePath();
+    // "<program>.run.ini" beside the settings file "<program>.in4".
+    static QString filePathBeside(const QString& settingsFile);
     // A missing file or value, or one out of range, reads as the default.
     static RideSettings load(const QString& path);
     bool save(const QString& path) const;

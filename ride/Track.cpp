@@ -11,14 +11,15 @@ QString Track::message() const
 {
     if (failure)
         return *failure;
-    if (fixes.empty() || std::none_of(fixes.begin(), fixes.end(), [](const Fix& f) { return f.valid; }))
-        return QStringLiteral("時刻のある位置が一つもありません。");
+    QString firstProblem;
     if (!problems.empty())
-        return QStringLiteral("%1行目: %2(ほか%3件は除きました)")
-            .arg(problems.front().line)
-            .arg(problems.front().what)
-            .arg(problems.size() - 1);
-    return {};
+        firstProblem = QStringLiteral("%1行目: %2").arg(problems.front().line).arg(problems.front().what);
+    if (problems.size() > 1)
+        firstProblem += QStringLiteral("(ほか%1件は除きました)").arg(problems.size() - 1);
+    // With nothing to ride on, the first point left out tells why.
+    if (fixes.empty() || std::none_of(fixes.begin(), fixes.end(), [](const Fix& f) { return f.valid; }))
+        return QStringLiteral("時刻のある位置が一つもありません。") + firstProblem;
+    return firstProblem;
 }
 
 namespace TrackFile {
