@@ -63,17 +63,17 @@ QStringList BitmapFaces::installedFolders()
 }
 
 BitmapFaces::BitmapFaces(QStringList folders)
-    : folders_(std::move(folders))
+    : m_folders(std::move(folders))
 {
 }
 
 BitmapFaces::~BitmapFaces()
 {
-    for (FT_Face face : faces_)
+    for (FT_Face face : m_faces)
         if (face)
             FT_Done_Face(face);
-    if (library_)
-        FT_Done_FreeType(library_);
+    if (m_library)
+        FT_Done_FreeType(m_library);
 }
 
 bool BitmapFaces::draw(QImage& workArea, const QString& text, QPoint position, const QString& face,
@@ -125,27 +125,27 @@ std::optional<BitmapFaces::Glyph> BitmapFaces::glyphFor(char32_t character, bool
 
 FT_Face BitmapFaces::opened(Face face)
 {
-    if (!tried_[face]) {
-        tried_[face] = true;
-        faces_[face] = openFile(face);
+    if (!m_tried[face]) {
+        m_tried[face] = true;
+        m_faces[face] = openFile(face);
     }
-    return faces_[face];
+    return m_faces[face];
 }
 
 FT_Face BitmapFaces::openFile(Face which)
 {
     // The library is made on the first face asked for, so that a strip that never
     // shows a name costs nothing.
-    if (!libraryTried_) {
-        libraryTried_ = true;
-        if (FT_Init_FreeType(&library_) != 0)
-            library_ = nullptr;
+    if (!m_libraryTried) {
+        m_libraryTried = true;
+        if (FT_Init_FreeType(&m_library) != 0)
+            m_library = nullptr;
     }
-    if (!library_)
+    if (!m_library)
         return nullptr;
 
     const FaceFile& file = FaceFiles[which];
-    for (const QString& folder : folders_) {
+    for (const QString& folder : m_folders) {
         for (const char* suffix : {".pcf.gz", ".pcf"}) {
             const QString path = QDir(folder).filePath(QString::fromLatin1(file.stem) + QLatin1String(suffix));
             if (!QFile::exists(path))
@@ -153,7 +153,7 @@ FT_Face BitmapFaces::openFile(Face which)
             QByteArray bytes = faceBytes(path);
             FT_Face face = nullptr;
             if (bytes.isEmpty()
-                || FT_New_Memory_Face(library_, reinterpret_cast<const FT_Byte*>(bytes.constData()),
+                || FT_New_Memory_Face(m_library, reinterpret_cast<const FT_Byte*>(bytes.constData()),
                                       FT_Long(bytes.size()), 0, &face) != 0)
                 continue;
             // Only a 16-pixel face of the expected character set will do: its glyphs
@@ -167,7 +167,7 @@ FT_Face BitmapFaces::openFile(Face which)
                               && FT_Select_Size(face, 0) == 0
                               && FT_Set_Charmap(face, face->charmaps[0]) == 0;
             if (fits) {
-                files_[which] = std::move(bytes);   // FreeType reads the glyphs from here
+                m_files[which] = std::move(bytes);   // FreeType reads the glyphs from here
                 return face;
             }
             FT_Done_Face(face);

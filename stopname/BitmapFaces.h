@@ -41,10 +41,10 @@ private:
     FT_FaceRec_* openFile(Face face);
     static void blit(QImage& workArea, const Glyph& glyph, int penX, int top);
 
-    QStringList folders_;
-    FT_LibraryRec_* library_ = nullptr;
-    bool libraryTried_ = false;
-    std::array<QByteArray, FaceCount> files_;   // each open face's file, unpacked
-    std::array<FT_FaceRec_*, FaceCount> faces_{};
-    std::array<bool, FaceCount> tried_{};
+    QStringList m_folders;
+    FT_LibraryRec_* m_library = nullptr;
+    bool m_libraryTried = false;
+    std::array<QByteArray, FaceCount> m_files;   // each open face's file, unpacked
+    std::array<FT_FaceRec_*, FaceCount> m_faces{};
+    std::array<bool, FaceCount> m_tried{};
 };

@@ -31,8 +31,8 @@ public:
     // the pass over, at least 1; only meaningful while moving.
     qint64 msToNextMove(qint64 now, const Track& track) const;
 
-    State state() const { return state_; }
-    double offset() const { return offset_; }
+    State state() const { return m_state; }
+    double offset() const { return m_offset; }
     // The canvas sits at whole pixels: the offset without its fraction.
     int top() const;
 
@@ -41,8 +41,8 @@ private:
     // Steps until the canvas top reaches the restart line; negative when it never does.
     qint64 stepsToRestart(const Track& track) const;
 
-    State state_ = State::Still;
-    double offset_ = 0.0;
-    qint64 phaseStart_ = 0;   // when the current wait or movement began
-    qint64 stepsTaken_ = 0;   // steps made since the movement began
+    State m_state = State::Still;
+    double m_offset = 0.0;
+    qint64 m_phaseStart = 0;   // when the current wait or movement began
+    qint64 m_stepsTaken = 0;   // steps made since the movement began
 };

@@ -21,17 +21,17 @@ constexpr qint64 FrameIntervalMs = 16;   // about one display frame
 
 ChimeiStrip::ChimeiStrip(QObject* parent)
     : QObject(parent)
-    , picture1_(CanvasWidth, ChimeiLayout::StripHeight, QImage::Format_RGB32)
-    , picture2_(InitialFrame)
+    , m_picture1(CanvasWidth, ChimeiLayout::StripHeight, QImage::Format_RGB32)
+    , m_picture2(InitialFrame)
 {
-    setClock(ownClock_);
+    setClock(m_ownClock);
     clearCanvas();
 }
 
 
 void ChimeiStrip::setBackColor(OleColor c)
 {
-    backColor_ = c;
+    m_backColor = c;
     clearCanvas();
     emit PropertyChanged(ChimeiProperties::BackColorName);
 }
@@ -39,7 +39,7 @@ void ChimeiStrip::setBackColor(OleColor c)
 
 void ChimeiStrip::setForeColor(OleColor c)
 {
-    foreColor_ = c;
+    m_foreColor = c;
     emit PropertyChanged(ChimeiProperties::ForeColorName);
 }
 
@@ -48,10 +48,10 @@ void ChimeiStrip::setForeColor(OleColor c)
 void ChimeiStrip::setSpeed(std::int16_t s)
 {
     // A moving scroll goes at the old speed up to now and is timed afresh for the new.
-    const bool moving = scroll_.state() == ChimeiScroll::State::Moving;
+    const bool moving = m_scroll.state() == ChimeiScroll::State::Moving;
     if (moving)
         advanceScroll();
-    speed_ = s;
+    m_speed = s;
     emit PropertyChanged(ChimeiProperties::SpeedName);
     if (moving)
         scheduleTick();
@@ -60,23 +60,23 @@ void ChimeiStrip::setSpeed(std::int16_t s)
 
 void ChimeiStrip::setScrollStartWait(std::int32_t ms)
 {
-    scrollStartWait_ = ms;
+    m_scrollStartWait = ms;
     emit PropertyChanged(ChimeiProperties::ScrollStartWaitName);
-    if (scroll_.state() == ChimeiScroll::State::Waiting)
+    if (m_scroll.state() == ChimeiScroll::State::Waiting)
         scheduleTick();
 }
 
 
 void ChimeiStrip::setMode(std::int16_t m)
 {
-    mode_ = m;
+    m_mode = m;
     emit PropertyChanged(ChimeiProperties::ModeName);
 }
 
 
 void ChimeiStrip::setAppearance(std::int16_t a)
 {
-    appearance_ = a;
+    m_appearance = a;
     emit PropertyChanged(ChimeiProperties::AppearanceName);
     clearCanvas();
     resizeFrame(a == 0 ? FlatFrame : RaisedFrame);
@@ -85,24 +85,24 @@ void ChimeiStrip::setAppearance(std::int16_t a)
 
 void ChimeiStrip::setFontMode(std::int16_t m)
 {
-    fontMode_ = m;
+    m_fontMode = m;
     emit PropertyChanged(ChimeiProperties::FontModeName);
 }
 
 
 void ChimeiStrip::setFontBold(bool on)
 {
-    fontBold_ = on;
+    m_fontBold = on;
     emit PropertyChanged(ChimeiProperties::FontBoldName);
 }
 
 
 bool ChimeiStrip::drawCell(int x, int y, const QString& text)
 {
-    const DotPattern dots = cells_.dots(glyph_, text, fontMode_, fontBold_, verticalForms_);
+    const DotPattern dots = m_cells.dots(m_glyph, text, m_fontMode, m_fontBold, m_verticalForms);
     if (dots.isEmpty())
         return false;
-    DotGlyph::paint(picture1_, x, y, dots, foreColor_);
+    DotGlyph::paint(m_picture1, x, y, dots, m_foreColor);
     return true;
 }
 
@@ -117,10 +117,10 @@ void ChimeiStrip::SetChimei(const QString& text)
     const QList<QByteArrayView> cells = Cp932::stripCells(bytes);
     // A name of one single-byte character stands at the top of the strip, not centred.
     const qsizetype placed = bytes.size() == 1 ? 0 : cells.size();
-    const ChimeiLayout::Placement place = ChimeiLayout::forCells(int(placed), mode_);
-    if (picture1_.height() != place.canvasHeight) {
-        picture1_ = QImage(CanvasWidth, place.canvasHeight, QImage::Format_RGB32);
-        picture1_.fill(toQColor(backColor_));
+    const ChimeiLayout::Placement place = ChimeiLayout::forCells(int(placed), m_mode);
+    if (m_picture1.height() != place.canvasHeight) {
+        m_picture1 = QImage(CanvasWidth, place.canvasHeight, QImage::Format_RGB32);
+        m_picture1.fill(toQColor(m_backColor));
     }
     for (qsizetype i = 0; i < cells.size(); ++i)
         drawCell(ChimeiLayout::CellLeft, place.firstTop + place.pitch * int(i), Cp932::toUnicode(cells[i]));
@@ -132,75 +132,75 @@ void ChimeiStrip::SetChimei(const QString& text)
 QRect ChimeiStrip::clientRect() const
 {
     const int b = borderWidth();
-    return QRect(QPoint(0, 0), picture2_).adjusted(b, b, -b, -b);
+    return QRect(QPoint(0, 0), m_picture2).adjusted(b, b, -b, -b);
 }
 
 void ChimeiStrip::setClock(Clock& clock)
 {
-    clock_ = &clock;
-    tick_ = std::make_unique<ClockTimer>(clock);
-    tick_->setSingleShot(true);
-    connect(tick_.get(), &ClockTimer::timeout, this, &ChimeiStrip::advanceScroll);
-    if (scroll_.state() != ChimeiScroll::State::Still) {
-        scroll_.start(clock.now());
+    m_clock = &clock;
+    m_tick = std::make_unique<ClockTimer>(clock);
+    m_tick->setSingleShot(true);
+    connect(m_tick.get(), &ClockTimer::timeout, this, &ChimeiStrip::advanceScroll);
+    if (m_scroll.state() != ChimeiScroll::State::Still) {
+        m_scroll.start(clock.now());
         scheduleTick();
     }
 }
 
 void ChimeiStrip::advanceScroll()
 {
-    if (scroll_.state() == ChimeiScroll::State::Still)
+    if (m_scroll.state() == ChimeiScroll::State::Still)
         return;
-    const qint64 now = clock_->now();
-    if (scroll_.waitEndsBy(now, scrollStartWait_) && speed_ == 0)
+    const qint64 now = m_clock->now();
+    if (m_scroll.waitEndsBy(now, m_scrollStartWait) && m_speed == 0)
         setSpeed(1);
-    scroll_.advance(now, track());
-    showTop(scroll_.top());
+    m_scroll.advance(now, track());
+    showTop(m_scroll.top());
     scheduleTick();
 }
 
 void ChimeiStrip::clearCanvas()
 {
-    picture1_.fill(toQColor(backColor_));
+    m_picture1.fill(toQColor(m_backColor));
     emit changed(canvasArea());
 }
 
 void ChimeiStrip::resizeFrame(const QSize& size)
 {
-    picture2_ = size;
+    m_picture2 = size;
     emit frameResized(size);
     emit changed(QRect(QPoint(0, 0), size));
 }
 
 void ChimeiStrip::startScroll()
 {
-    scroll_.start(clock_->now());
+    m_scroll.start(m_clock->now());
     emit changed(canvasArea());
     scheduleTick();
 }
 
 void ChimeiStrip::stopScroll()
 {
-    scroll_.stop();
-    tick_->stop();
+    m_scroll.stop();
+    m_tick->stop();
     showTop(0);
 }
 
 void ChimeiStrip::scheduleTick()
 {
-    const qint64 now = clock_->now();
-    switch (scroll_.state()) {
+    const qint64 now = m_clock->now();
+    switch (m_scroll.state()) {
     case ChimeiScroll::State::Still:
-        tick_->stop();
+        m_tick->stop();
         break;
     case ChimeiScroll::State::Waiting:
-        tick_->start(std::clamp<qint64>(scroll_.waitRemaining(now, scrollStartWait_), 1,
+        m_tick->start(std::clamp<qint64>(m_scroll.waitRemaining(now, m_scrollStartWait), 1,
                                         std::numeric_limits<int>::max()));
         break;
     case ChimeiScroll::State::Moving:
         // The next tick comes when the canvas next moves by a whole pixel, and no
         // sooner than a display frame after this one.
-        tick_->start(std::clamp<qint64>(scroll_.msToNextMove(now, track()), FrameIntervalMs,
+        m_tick->start(std::clamp<qint64>(m_scroll.msToNextMove(now, track()), FrameIntervalMs,
                                         std::numeric_limits<int>::max()));
         break;
     }
@@ -208,9 +208,9 @@ void ChimeiStrip::scheduleTick()
 
 void ChimeiStrip::showTop(int top)
 {
-    if (top == canvasTop_)
+    if (top == m_canvasTop)
         return;
-    canvasTop_ = top;
+    m_canvasTop = top;
     emit changed(canvasArea());
 }
 
@@ -222,10 +222,10 @@ QRect ChimeiStrip::canvasArea() const
 
 int ChimeiStrip::borderWidth() const
 {
-    return appearance_ == 0 ? 1 : 2;
+    return m_appearance == 0 ? 1 : 2;
 }
 
 ChimeiScroll::Track ChimeiStrip::track() const
 {
-    return {speed_ / 200.0, picture1_.height(), picture2_.height(), scrollStartWait_};
+    return {m_speed / 200.0, m_picture1.height(), m_picture2.height(), m_scrollStartWait};
 }

@@ -20,21 +20,21 @@ class ChimeiStrip : public QObject {
 public:
     explicit ChimeiStrip(QObject* parent = nullptr);
 
-    OleColor BackColor() const { return backColor_; }
+    OleColor BackColor() const { return m_backColor; }
     void setBackColor(OleColor c);           // erases the canvas
-    OleColor ForeColor() const { return foreColor_; }
+    OleColor ForeColor() const { return m_foreColor; }
     void setForeColor(OleColor c);           // later dots only
-    std::int16_t Speed() const { return speed_; }   // 1/200 pixel per step
+    std::int16_t Speed() const { return m_speed; }   // 1/200 pixel per step
     void setSpeed(std::int16_t s);
-    std::int32_t ScrollStartWait() const { return scrollStartWait_; }   // ms
+    std::int32_t ScrollStartWait() const { return m_scrollStartWait; }   // ms
     void setScrollStartWait(std::int32_t ms);
-    std::int16_t Mode() const { return mode_; }
+    std::int16_t Mode() const { return m_mode; }
     void setMode(std::int16_t m);
-    std::int16_t Appearance() const { return appearance_; }
+    std::int16_t Appearance() const { return m_appearance; }
     void setAppearance(std::int16_t a);
-    std::int16_t FontMode() const { return fontMode_; }
+    std::int16_t FontMode() const { return m_fontMode; }
     void setFontMode(std::int16_t m);
-    bool FontBold() const { return fontBold_; }
+    bool FontBold() const { return m_fontBold; }
     void setFontBold(bool on);
 
     // Shows a name at once and returns; a long name scrolls on a timer.
@@ -42,16 +42,16 @@ public:
     void SetChimei(const QString& text);
     // The brackets, small kana and stops of names drawn later in the forms of vertical
     // text; off by default, which keeps the forms mirrored at the diagonal.
-    bool verticalForms() const { return verticalForms_; }
-    void setVerticalForms(bool on) { verticalForms_ = on; }
+    bool verticalForms() const { return m_verticalForms; }
+    void setVerticalForms(bool on) { m_verticalForms = on; }
 
     // The canvas (Picture1) and where it sits in the frame's client area.
-    const QImage& canvas() const { return picture1_; }
-    int canvasTop() const { return canvasTop_; }
-    QSize frameSize() const { return picture2_; }
+    const QImage& canvas() const { return m_picture1; }
+    int canvasTop() const { return m_canvasTop; }
+    QSize frameSize() const { return m_picture2; }
     QRect clientRect() const;                // the frame's inside, in strip pixels
     int borderWidth() const;
-    ChimeiScroll::State scrollState() const { return scroll_.state(); }
+    ChimeiScroll::State scrollState() const { return m_scroll.state(); }
 
     // The clock the scroll and its start wait run on: a real clock of the strip's own
     // until the program's is given. A running scroll starts over on the new clock.
@@ -80,23 +80,23 @@ private:
     QRect canvasArea() const;
     ChimeiScroll::Track track() const;
 
-    DotGlyph glyph_;                  // owns the work area Picture3
-    GlyphCache cells_;                // the cells glyph_ has sampled
-    QImage picture1_;                 // the canvas
-    QSize picture2_;                  // the frame's size
-    int canvasTop_ = 0;
-    OleColor backColor_ = ChimeiProperties::DefaultBackColor;
-    OleColor foreColor_ = ChimeiProperties::DefaultForeColor;
-    std::int16_t speed_ = ChimeiProperties::DefaultSpeed;
-    std::int32_t scrollStartWait_ = ChimeiProperties::DefaultScrollStartWait;
-    std::int16_t mode_ = ChimeiProperties::DefaultMode;
-    std::int16_t appearance_ = ChimeiProperties::DefaultAppearance;
-    std::int16_t fontMode_ = ChimeiProperties::DefaultFontMode;
-    bool fontBold_ = ChimeiProperties::DefaultFontBold;
-    bool verticalForms_ = false;
+    DotGlyph m_glyph;                  // owns the work area Picture3
+    GlyphCache m_cells;                // the cells m_glyph has sampled
+    QImage m_picture1;                 // the canvas
+    QSize m_picture2;                  // the frame's size
+    int m_canvasTop = 0;
+    OleColor m_backColor = ChimeiProperties::DefaultBackColor;
+    OleColor m_foreColor = ChimeiProperties::DefaultForeColor;
+    std::int16_t m_speed = ChimeiProperties::DefaultSpeed;
+    std::int32_t m_scrollStartWait = ChimeiProperties::DefaultScrollStartWait;
+    std::int16_t m_mode = ChimeiProperties::DefaultMode;
+    std::int16_t m_appearance = ChimeiProperties::DefaultAppearance;
+    std::int16_t m_fontMode = ChimeiProperties::DefaultFontMode;
+    bool m_fontBold = ChimeiProperties::DefaultFontBold;
+    bool m_verticalForms = false;
 
-    ChimeiScroll scroll_;
-    Clock ownClock_;
-    Clock* clock_ = &ownClock_;
-    std::unique_ptr<ClockTimer> tick_;
+    ChimeiScroll m_scroll;
+    Clock m_ownClock;
+    Clock* m_clock = &m_ownClock;
+    std::unique_ptr<ClockTimer> m_tick;
 };

@@ -82,10 +82,10 @@ bool isLeadByte(unsigned char b)
 } // namespace
 
 DotGlyph::DotGlyph(QStringList bitmapFolders)
-    : bitmaps_(std::move(bitmapFolders))
-    , picture3_(DotPattern::Size, DotPattern::Size, QImage::Format_RGB32)
+    : m_bitmaps(std::move(bitmapFolders))
+    , m_picture3(DotPattern::Size, DotPattern::Size, QImage::Format_RGB32)
 {
-    picture3_.fill(Qt::white);
+    m_picture3.fill(Qt::white);
 }
 
 DotGlyph::Drawing DotGlyph::classify(const QString& cellText, std::int16_t fontMode, bool verticalForms)
@@ -143,15 +143,15 @@ QString DotGlyph::faceFor(std::int16_t fontMode, std::int16_t code)
 
 DotPattern DotGlyph::render(const QString& cellText, std::int16_t fontMode, bool bold, bool verticalForms)
 {
-    picture3_.fill(Qt::white);
+    m_picture3.fill(Qt::white);
     const Drawing drawing = classify(cellText, fontMode, verticalForms);
     if (drawing.text.isEmpty())
         return {};
     const QString face = faceFor(fontMode, characterCode(drawing.text));
     // The bitmap faces draw the cell when they have all its characters, the outline
     // faces otherwise.
-    if (!bitmaps_.draw(picture3_, drawing.text, drawing.position, face, bold))
-        outlines_.draw(picture3_, drawing.text, drawing.position, face, bold);
+    if (!m_bitmaps.draw(m_picture3, drawing.text, drawing.position, face, bold))
+        m_outlines.draw(m_picture3, drawing.text, drawing.position, face, bold);
     const DotPattern dots = sample(drawing.turn);
     return drawing.toUpperRight ? movedToUpperRight(dots) : dots;
 }
@@ -162,7 +162,7 @@ DotPattern DotGlyph::sample(Turn turn) const
     DotPattern dots;
     for (int col = 0; col < DotPattern::Size; ++col) {
         for (int row = 0; row < DotPattern::Size; ++row) {
-            if ((picture3_.pixel(col, row) & 0xFFFFFFu) != 0)
+            if ((m_picture3.pixel(col, row) & 0xFFFFFFu) != 0)
                 continue;
             switch (turn) {
             case Turn::None:

@@ -19,15 +19,15 @@ class DotPattern {
 public:
     static constexpr int Size = 16;
 
-    bool lit(int col, int row) const { return bits_.test(index(col, row)); }
-    void light(int col, int row) { bits_.set(index(col, row)); }
-    int count() const { return int(bits_.count()); }
-    bool isEmpty() const { return bits_.none(); }
+    bool lit(int col, int row) const { return m_bits.test(index(col, row)); }
+    void light(int col, int row) { m_bits.set(index(col, row)); }
+    int count() const { return int(m_bits.count()); }
+    bool isEmpty() const { return m_bits.none(); }
     bool operator==(const DotPattern&) const = default;
 
 private:
     static int index(int col, int row) { return row * Size + col; }
-    std::bitset<Size * Size> bits_;
+    std::bitset<Size * Size> m_bits;
 };
 
 class DotGlyph {
@@ -66,7 +66,7 @@ public:
     // Renders the cell into the work area and samples it.
     DotPattern render(const QString& cellText, std::int16_t fontMode, bool bold, bool verticalForms = false);
     // The work area as left by the last render (white with black text).
-    const QImage& workArea() const { return picture3_; }
+    const QImage& workArea() const { return m_picture3; }
 
     // Lights the dots of a cell whose top-left dot is canvas pixel (x, y); pixels
     // outside the canvas and under unlit dots are left alone.
@@ -75,7 +75,7 @@ public:
 private:
     DotPattern sample(Turn turn) const;
 
-    BitmapFaces bitmaps_;
-    OutlineFaces outlines_;
-    QImage picture3_;
+    BitmapFaces m_bitmaps;
+    OutlineFaces m_outlines;
+    QImage m_picture3;
 };

@@ -9,11 +9,11 @@ DotPattern GlyphCache::dots(DotGlyph& glyph, const QString& cellText, std::int16
                              bool verticalForms)
 {
     const Key key{cellText, fontMode, bold, verticalForms};
-    if (const auto found = cells_.constFind(key); found != cells_.constEnd())
+    if (const auto found = m_cells.constFind(key); found != m_cells.constEnd())
         return *found;
-    if (cells_.size() >= MaxCells)
-        cells_.clear();
+    if (m_cells.size() >= MaxCells)
+        m_cells.clear();
     const DotPattern dots = glyph.render(cellText, fontMode, bold, verticalForms);
-    cells_.insert(key, dots);
+    m_cells.insert(key, dots);
     return dots;
 }

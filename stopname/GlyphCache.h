@@ -13,7 +13,7 @@ public:
     // The dots of a cell as glyph renders them, rendered only the first time.
     DotPattern dots(DotGlyph& glyph, const QString& cellText, std::int16_t fontMode, bool bold,
                     bool verticalForms = false);
-    int size() const { return int(cells_.size()); }
+    int size() const { return int(m_cells.size()); }
 
     // More cells than a stop-name font can hold under every face and weight; the
     // cache starts afresh when it is reached.
@@ -29,5 +29,5 @@ private:
     };
     friend size_t qHash(const Key& key, size_t seed);
 
-    QHash<Key, DotPattern> cells_;
+    QHash<Key, DotPattern> m_cells;
 };
