@@ -24,25 +24,25 @@ public:
         setWindowTitle(QStringLiteral("表示桁の設定"));
         setModal(true);
 
-        zeroMode->setObjectName("ZeroMode");
-        zeroMode->addItems({
+        m_zeroMode->setObjectName("ZeroMode");
+        m_zeroMode->addItems({
             QStringLiteral("0：ゼロと空白は何も表示しない"),
             QStringLiteral("1：ゼロと空白を「0」と表示する"),
             QStringLiteral("2：−1を「0」と表示し、ゼロは表示しない"),
             QStringLiteral("3：−1・ゼロ・空白をすべて「0」と表示する"),
         });
-        shift->setObjectName("Shift");
-        shift->setRange(0, keta - 1);
-        shift->setSuffix(QStringLiteral(" 桁"));
-        fillZero->setObjectName("FillZero");
-        fillZero->setRange(0, keta);
-        fillZero->setSuffix(QStringLiteral(" 桁"));
-        fillZero->setSpecialValueText(QStringLiteral("しない"));
+        m_shift->setObjectName("Shift");
+        m_shift->setRange(0, keta - 1);
+        m_shift->setSuffix(QStringLiteral(" 桁"));
+        m_fillZero->setObjectName("FillZero");
+        m_fillZero->setRange(0, keta);
+        m_fillZero->setSuffix(QStringLiteral(" 桁"));
+        m_fillZero->setSpecialValueText(QStringLiteral("しない"));
 
         auto* form = new QFormLayout;
-        form->addRow(QStringLiteral("ゼロの表示(&Z)："), zeroMode);
-        form->addRow(QStringLiteral("左へずらす(&S)："), shift);
-        form->addRow(QStringLiteral("ゼロ埋めの桁数(&F)："), fillZero);
+        form->addRow(QStringLiteral("ゼロの表示(&Z)："), m_zeroMode);
+        form->addRow(QStringLiteral("左へずらす(&S)："), m_shift);
+        form->addRow(QStringLiteral("ゼロ埋めの桁数(&F)："), m_fillZero);
 
         auto* note = new QLabel(QStringLiteral("表示桁数：%1 桁").arg(keta));
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
@@ -59,19 +59,19 @@ public:
 
     void setValues(int zero, int shiftBy, int fill)
     {
-        zeroMode->setCurrentIndex(qBound(0, zero, zeroMode->count() - 1));
-        shift->setValue(shiftBy);
-        fillZero->setValue(fill);
+        m_zeroMode->setCurrentIndex(qBound(0, zero, m_zeroMode->count() - 1));
+        m_shift->setValue(shiftBy);
+        m_fillZero->setValue(fill);
     }
 
-    int zeroModeValue() const { return zeroMode->currentIndex(); }
-    int shiftValue() const { return shift->value(); }
-    int fillZeroValue() const { return fillZero->value(); }
+    int zeroModeValue() const { return m_zeroMode->currentIndex(); }
+    int shiftValue() const { return m_shift->value(); }
+    int fillZeroValue() const { return m_fillZero->value(); }
 
 private:
-    QComboBox* zeroMode = new QComboBox;
-    QSpinBox* shift = new QSpinBox;
-    QSpinBox* fillZero = new QSpinBox;
+    QComboBox* m_zeroMode = new QComboBox;
+    QSpinBox* m_shift = new QSpinBox;
+    QSpinBox* m_fillZero = new QSpinBox;
 };
 
 } // namespace

@@ -48,7 +48,7 @@ std::optional<TicketAttributes> TicketAttributes::split(const QString& line, QSt
     };
     TicketAttributes a;
     qsizetype i = 0;
-    a.word = bare(line, i);
+    a.m_word = bare(line, i);
     while (true) {
         while (i < line.size() && line[i].isSpace())
             ++i;
@@ -70,26 +70,26 @@ std::optional<TicketAttributes> TicketAttributes::split(const QString& line, QSt
             return fail(QStringLiteral("unterminated quoted value of '%1'").arg(key));
         if (i < line.size() && !line[i].isSpace())
             return fail(QStringLiteral("no space after the value of '%1'").arg(key));
-        if (a.values.contains(key))
+        if (a.m_values.contains(key))
             return fail(QStringLiteral("'%1' given twice").arg(key));
-        a.values.insert(key, *value);
+        a.m_values.insert(key, *value);
     }
 }
 
 std::optional<QString> TicketAttributes::take(const char* key)
 {
-    const auto it = values.constFind(QLatin1String(key));
-    if (it == values.constEnd())
+    const auto it = m_values.constFind(QLatin1String(key));
+    if (it == m_values.constEnd())
         return std::nullopt;
     QString value = *it;
-    values.erase(it);
+    m_values.erase(it);
     return value;
 }
 
 void TicketAttributes::fail(const QString& why)
 {
-    if (firstProblem.isEmpty())
-        firstProblem = why;
+    if (m_firstProblem.isEmpty())
+        m_firstProblem = why;
 }
 
 int TicketAttributes::integer(const char* key, int low, int high, std::optional<int> fallback)
@@ -153,10 +153,10 @@ int TicketAttributes::choice(const char* key, const QStringList& words, int fall
 
 std::optional<QString> TicketAttributes::problem() const
 {
-    if (!firstProblem.isEmpty())
-        return firstProblem;
-    if (!values.isEmpty())
-        return QStringLiteral("unknown attribute '%1'").arg(values.constBegin().key());
+    if (!m_firstProblem.isEmpty())
+        return m_firstProblem;
+    if (!m_values.isEmpty())
+        return QStringLiteral("unknown attribute '%1'").arg(m_values.constBegin().key());
     return std::nullopt;
 }
 

@@ -14,7 +14,7 @@ public:
     // Nothing when the line does not split into a keyword and attributes.
     static std::optional<TicketAttributes> split(const QString& line, QString* error);
 
-    const QString& keyword() const { return word; }
+    const QString& keyword() const { return m_word; }
 
     int integer(const char* key, int low, int high, std::optional<int> fallback = {});
     bool flag(const char* key, bool fallback);
@@ -31,9 +31,9 @@ private:
     std::optional<QString> take(const char* key);
     void fail(const QString& why);
 
-    QString word;
-    QHash<QString, QString> values;
-    QString firstProblem;
+    QString m_word;
+    QHash<QString, QString> m_values;
+    QString m_firstProblem;
 };
 
 } // namespace LVP4Res

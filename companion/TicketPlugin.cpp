@@ -67,38 +67,38 @@ public:
     std::optional<TicketPlugin> read(const QString& document, QString* error)
     {
         const QStringList lines = document.split(QLatin1Char('\n'));
-        for (qsizetype i = 0; i < lines.size() && problem.isEmpty(); ++i) {
-            lineNumber = int(i + 1);
+        for (qsizetype i = 0; i < lines.size() && m_problem.isEmpty(); ++i) {
+            m_lineNumber = int(i + 1);
             QString line = lines[i];
             if (line.endsWith(QLatin1Char('\r')))
                 line.chop(1);
             take(line);
         }
-        if (problem.isEmpty())
+        if (m_problem.isEmpty())
             finish();
-        if (!problem.isEmpty()) {
+        if (!m_problem.isEmpty()) {
             if (error)
-                *error = problem;
+                *error = m_problem;
             return std::nullopt;
         }
-        return plugin;
+        return m_plugin;
     }
 
 private:
     void take(const QString& line)
     {
         const QString trimmed = line.trimmed();
-        if (section == Section::Comment && !sectionHeader(trimmed)) {
-            commentLines << line;
+        if (m_section == Section::Comment && !sectionHeader(trimmed)) {
+            m_commentLines << line;
             return;
         }
         if (trimmed.isEmpty() || trimmed.startsWith(QLatin1Char('#')))
             return;
-        if (!versionSeen)
+        if (!m_versionSeen)
             return version(trimmed);
         if (trimmed.startsWith(QLatin1Char('[')))
             return header(trimmed);
-        switch (section) {
+        switch (m_section) {
         case Section::None: return fail(QStringLiteral("text outside a section"));
         case Section::Info: return infoLine(trimmed);
         case Section::Companies: return companyLine(trimmed);
@@ -116,7 +116,7 @@ private:
                             .arg(FormatVersion));
         if (m.captured(1).toInt() != FormatVersion)
             return fail(QStringLiteral("unsupported format version %1").arg(m.captured(1)));
-        versionSeen = true;
+        m_versionSeen = true;
     }
 
     void header(const QString& trimmed)
@@ -124,10 +124,10 @@ private:
         const std::optional<Section> next = sectionHeader(trimmed);
         if (!next)
             return fail(QStringLiteral("unknown section %1").arg(trimmed));
-        if (seen.contains(int(*next)))
+        if (m_seen.contains(int(*next)))
             return fail(QStringLiteral("section %1 given twice").arg(trimmed));
-        seen.insert(int(*next));
-        section = *next;
+        m_seen.insert(int(*next));
+        m_section = *next;
     }
 
     void infoLine(const QString& trimmed)
@@ -136,76 +136,76 @@ private:
         if (eq < 0)
             return fail(QStringLiteral("expected name = value"));
         const QString key = trimmed.left(eq).trimmed();
-        std::int32_t* field = infoField(plugin.information, key);
+        std::int32_t* field = infoField(m_plugin.m_information, key);
         if (!field)
             return fail(QStringLiteral("unknown information '%1'").arg(key));
-        if (infoKeys.contains(key))
+        if (m_infoKeys.contains(key))
             return fail(QStringLiteral("'%1' given twice").arg(key));
         bool ok = false;
         const int value = trimmed.mid(eq + 1).trimmed().toInt(&ok);
         if (!ok)
             return fail(QStringLiteral("'%1' must be a whole number").arg(key));
-        infoKeys.insert(key);
+        m_infoKeys.insert(key);
         *field = value;
     }
 
     void companyLine(const QString& trimmed)
     {
-        if (plugin.companyNames.size() >= MaxCompanies)
+        if (m_plugin.m_companyNames.size() >= MaxCompanies)
             return fail(QStringLiteral("more than %1 companies").arg(MaxCompanies));
         if (trimmed.size() > MaxCompanyLength)
             return fail(QStringLiteral("company name longer than %1").arg(MaxCompanyLength));
-        plugin.companyNames << trimmed;
+        m_plugin.m_companyNames << trimmed;
     }
 
     void layoutLine(const QString& trimmed)
     {
-        if (plugin.layout.size() >= std::size_t(MaxElements))
+        if (m_plugin.m_layout.size() >= std::size_t(MaxElements))
             return fail(QStringLiteral("more than %1 layout elements").arg(MaxElements));
         QString why;
         std::optional<TicketElement> element = parseTicketElement(trimmed, &why);
         if (!element)
             return fail(why);
-        plugin.layout.push_back(std::move(*element));
+        m_plugin.m_layout.push_back(std::move(*element));
     }
 
     void finish()
     {
-        lineNumber = 0;
-        if (!versionSeen)
+        m_lineNumber = 0;
+        if (!m_versionSeen)
             return fail(QStringLiteral("no version line"));
-        if (!seen.contains(int(Section::Info)))
+        if (!m_seen.contains(int(Section::Info)))
             return fail(QStringLiteral("no [info] section"));
-        const PlgInfo& info = plugin.information;
-        if (!infoKeys.contains(QStringLiteral("PreviewWidth"))
-            || !infoKeys.contains(QStringLiteral("PreviewHeight")))
+        const PlgInfo& info = m_plugin.m_information;
+        if (!m_infoKeys.contains(QStringLiteral("PreviewWidth"))
+            || !m_infoKeys.contains(QStringLiteral("PreviewHeight")))
             return fail(QStringLiteral("PreviewWidth and PreviewHeight are required"));
         if (info.PreviewWidth < 1 || info.PreviewWidth > MaxPreviewSize
             || info.PreviewHeight < 1 || info.PreviewHeight > MaxPreviewSize)
             return fail(QStringLiteral("the preview must be 1 to %1 pixels each way")
                             .arg(MaxPreviewSize));
-        while (!commentLines.isEmpty() && commentLines.first().trimmed().isEmpty())
-            commentLines.removeFirst();
-        while (!commentLines.isEmpty() && commentLines.last().trimmed().isEmpty())
-            commentLines.removeLast();
-        plugin.commentText = commentLines.join(QLatin1Char('\n'));
-        if (plugin.commentText.size() > MaxCommentLength)
+        while (!m_commentLines.isEmpty() && m_commentLines.first().trimmed().isEmpty())
+            m_commentLines.removeFirst();
+        while (!m_commentLines.isEmpty() && m_commentLines.last().trimmed().isEmpty())
+            m_commentLines.removeLast();
+        m_plugin.m_commentText = m_commentLines.join(QLatin1Char('\n'));
+        if (m_plugin.m_commentText.size() > MaxCommentLength)
             return fail(QStringLiteral("comment longer than %1 characters").arg(MaxCommentLength));
     }
 
     void fail(const QString& why)
     {
-        problem = lineNumber > 0 ? QStringLiteral("line %1: %2").arg(lineNumber).arg(why) : why;
+        m_problem = m_lineNumber > 0 ? QStringLiteral("line %1: %2").arg(m_lineNumber).arg(why) : why;
     }
 
-    TicketPlugin plugin;
-    Section section = Section::None;
-    QSet<int> seen;
-    QSet<QString> infoKeys;
-    QStringList commentLines;
-    bool versionSeen = false;
-    int lineNumber = 0;
-    QString problem;
+    TicketPlugin m_plugin;
+    Section m_section = Section::None;
+    QSet<int> m_seen;
+    QSet<QString> m_infoKeys;
+    QStringList m_commentLines;
+    bool m_versionSeen = false;
+    int m_lineNumber = 0;
+    QString m_problem;
 };
 
 std::optional<TicketPlugin> TicketPlugin::parse(const QByteArray& utf8, QString* error)
@@ -235,11 +235,11 @@ std::optional<TicketPlugin> TicketPlugin::load(const QString& path, QString* err
 
 QString TicketPlugin::company(int index) const
 {
-    if (companyNames.isEmpty())
+    if (m_companyNames.isEmpty())
         return {};
-    if (index < 0 || index >= companyNames.size())
-        return companyNames.first();
-    return companyNames[index];
+    if (index < 0 || index >= m_companyNames.size())
+        return m_companyNames.first();
+    return m_companyNames[index];
 }
 
 } // namespace LVP4Res

@@ -25,10 +25,10 @@ public:
     static std::optional<TicketPlugin> parse(const QByteArray& utf8, QString* error = nullptr);
     static std::optional<TicketPlugin> load(const QString& path, QString* error = nullptr);
 
-    const PlgInfo& info() const { return information; }
-    const QString& comment() const { return commentText; }
-    const QStringList& companies() const { return companyNames; }
-    const std::vector<TicketElement>& elements() const { return layout; }
+    const PlgInfo& info() const { return m_information; }
+    const QString& comment() const { return m_commentText; }
+    const QStringList& companies() const { return m_companyNames; }
+    const std::vector<TicketElement>& elements() const { return m_layout; }
 
     // The company an index of the company list names; an index that names none
     // (-1 = nothing selected) gives the first company, no companies give empty text.
@@ -37,10 +37,10 @@ public:
 private:
     class Reader;
 
-    PlgInfo information;
-    QString commentText;
-    QStringList companyNames;
-    std::vector<TicketElement> layout;
+    PlgInfo m_information;
+    QString m_commentText;
+    QStringList m_companyNames;
+    std::vector<TicketElement> m_layout;
 };
 
 } // namespace LVP4Res

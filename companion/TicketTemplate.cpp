@@ -68,13 +68,13 @@ std::optional<TicketTemplate> TicketTemplate::parse(const QString& text, QString
         if (!p)
             return std::nullopt;
         if (!literal.isEmpty())
-            result.pieces.push_back({Field::Literal, literal, 0});
+            result.m_pieces.push_back({Field::Literal, literal, 0});
         literal.clear();
-        result.pieces.push_back(*p);
+        result.m_pieces.push_back(*p);
         i = close;
     }
     if (!literal.isEmpty())
-        result.pieces.push_back({Field::Literal, literal, 0});
+        result.m_pieces.push_back({Field::Literal, literal, 0});
     return result;
 }
 
@@ -150,7 +150,7 @@ QString TicketTemplate::piece(const Piece& p, const TicketValues& v)
 QString TicketTemplate::fill(const TicketValues& values) const
 {
     QString text;
-    for (const Piece& p : pieces) {
+    for (const Piece& p : m_pieces) {
         text += piece(p, values).left(MaxFilledLength - text.size() + 1);
         if (text.size() > MaxFilledLength)
             break;

@@ -47,7 +47,7 @@ private:
     static QString number(std::int64_t value, int width);
     static QString piece(const Piece& p, const TicketValues& values);
 
-    std::vector<Piece> pieces;
+    std::vector<Piece> m_pieces;
 };
 
 } // namespace LVP4Res

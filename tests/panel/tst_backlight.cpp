@@ -44,9 +44,9 @@ class TestBacklight : public QObject {
 private slots:
     void init()
     {
-        shown.clear();
+        m_shown.clear();
         MessageBox::setRecorder([this](const MessageBox::Shown& s) {
-            shown << s;
+            m_shown << s;
             return MessageBox::Answer::Ok;
         });
     }
@@ -72,7 +72,7 @@ private slots:
         QCOMPARE(form.picture(), QImage(Form1::builtInPanelPath()));
         for (int k = 1; k <= 40; ++k)
             QCOMPARE(labelColour(form, k), colour);
-        QVERIFY(shown.isEmpty());
+        QVERIFY(m_shown.isEmpty());
     }
 
     void builtInStateAmongUserStates()
@@ -95,7 +95,7 @@ private slots:
         const QImage before = filled(596, 244, Qt::cyan);
         form.setPicture(before);
         Backlight::Option4_Click(form, settings, 1);
-        QVERIFY(shown.isEmpty());
+        QVERIFY(m_shown.isEmpty());
         QCOMPARE(form.picture(), before);
         QCOMPARE(labelColour(form, 1), QColor(0, 192, 0));
     }
@@ -111,11 +111,11 @@ private slots:
         const QImage before = filled(596, 244, Qt::cyan);
         form.setPicture(before);
         Backlight::Option4_Click(form, settings, 2);
-        QCOMPARE(shown.size(), 1);
-        QCOMPARE(shown[0].title, QStringLiteral("エラー"));
-        QCOMPARE(shown[0].icon, MessageBox::Icon::Error);
-        QCOMPARE(shown[0].buttons, MessageBox::Buttons::Ok);
-        QCOMPARE(shown[0].text, QStringLiteral("エラーです。\n\nエラーコード：481"
+        QCOMPARE(m_shown.size(), 1);
+        QCOMPARE(m_shown[0].title, QStringLiteral("エラー"));
+        QCOMPARE(m_shown[0].icon, MessageBox::Icon::Error);
+        QCOMPARE(m_shown[0].buttons, MessageBox::Buttons::Ok);
+        QCOMPARE(m_shown[0].text, QStringLiteral("エラーです。\n\nエラーコード：481"
                                                "　指定した画像の内容が不正です。この部分では扱えません。"));
         QCOMPARE(form.picture(), before);
         QCOMPARE(labelColour(form, 40), QColor(10, 20, 30));
@@ -148,7 +148,7 @@ private slots:
         settings.setOption3(6, true); // OFF: user picture
         settings.txtSelectPanel[0] = path;
         Backlight::Option4_Click(form, settings, 0);
-        QVERIFY(shown.isEmpty());
+        QVERIFY(m_shown.isEmpty());
         QCOMPARE(form.picture().size(), size);
 
         const QImage screen = form.grab().toImage();
@@ -252,7 +252,7 @@ private slots:
     }
 
 private:
-    QList<MessageBox::Shown> shown;
+    QList<MessageBox::Shown> m_shown;
 };
 
 RUVANO_TEST(TestBacklight)
