@@ -1,6 +1,6 @@
-// Per-row side files of any content: reading never crashes, every row read is inside
-// the fare file's rows, every value read is in range, and what is written back reads
-// back the same.
+// Per-row side files of any content, and old distance files: reading never crashes,
+// every row read is inside the fare file's rows, every value read is in range, and what
+// is written back reads back the same.
 #include "FuzzSupport.h"
 
 #include "routedata/StopsFile.h"
@@ -16,8 +16,15 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const StopsFile::ReadResult read =
-        StopsFile::parse(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const StopsFile::ReadResult distances = StopsFile::parseDistances(bytes);
+    if (distances.stops.size() > std::size_t(StopsFile::MaxRows))
+        std::abort();
+    for (const StopsFile::Stop& s : distances.stops) {
+        if ((s.km && !(*s.km >= 0)) || s.arrival || s.departure || s.latitude || s.longitude)
+            std::abort();
+    }
+    const StopsFile::ReadResult read = StopsFile::parse(bytes);
     if (read.stops.size() > std::size_t(StopsFile::MaxRows))
         std::abort();
     for (const StopsFile::Stop& s : read.stops) {
