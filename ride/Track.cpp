@@ -4,7 +4,6 @@
 #include "ride/GpxTrack.h"
 #include "ride/NmeaLog.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 QString Track::message() const
@@ -54,19 +53,18 @@ Track parse(QByteArrayView bytes)
 
 Track read(const QString& path)
 {
-    Track track;
-    QFile file(path);
-    QString why;
-    if (!RegularFile::openForReading(file, {}, &why)) {
-        track.failure = why;
-        return track;
-    }
-    const QByteArray bytes = file.read(MaxBytes + 1);
-    if (bytes.size() > MaxBytes) {
+    const RegularFile::Contents contents = RegularFile::readAll(path, MaxBytes);
+    if (contents.failure == RegularFile::Contents::Failure::TooLarge) {
+        Track track;
         track.failure = QStringLiteral("%1 は大きすぎます(64 MiB まで)。").arg(QFileInfo(path).fileName());
         return track;
     }
-    return parse(bytes);
+    if (!contents.ok()) {
+        Track track;
+        track.failure = contents.why;
+        return track;
+    }
+    return parse(contents.bytes);
 }
 
 } // namespace TrackFile

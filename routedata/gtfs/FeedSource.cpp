@@ -3,7 +3,6 @@
 #include "base/RegularFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <unistd.h>
 #include <zip.h>
@@ -106,21 +105,18 @@ FeedSource::File FeedSource::read(const QString& name) const
 
 FeedSource::File FeedSource::readFromFolder(const QString& name) const
 {
-    const QString path = QDir(m_path).filePath(name);
-    if (!QFileInfo::exists(path))
-        return {};
-    QFile file(path);
-    QString why;
-    if (!RegularFile::openForReading(file, {}, &why))
-        return File{std::nullopt, feedError(name, QStringLiteral("開けません: %1").arg(why))};
-    if (file.size() > MaxFileBytes)
-        return File{std::nullopt, feedError(name, tooLargeText())};
-    QByteArray bytes = file.read(MaxFileBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        return File{std::nullopt, feedError(name, QStringLiteral("読み込めません: %1").arg(file.errorString()))};
-    if (bytes.size() > MaxFileBytes)
-        return File{std::nullopt, feedError(name, tooLargeText())};
-    return File{std::move(bytes), std::nullopt};
+    // Memory for a file is taken by its size, never by the bound: eight files of a
+    // feed asking for the bound each would be gigabytes.
+    RegularFile::Contents contents = RegularFile::readAll(QDir(m_path).filePath(name), MaxFileBytes);
+    using Read = RegularFile::Contents::Failure;
+    switch (contents.failure) {
+    case Read::None: return File{std::move(contents.bytes), std::nullopt};
+    case Read::Missing: return {};
+    case Read::TooLarge: return File{std::nullopt, feedError(name, tooLargeText())};
+    case Read::NotRegular:
+    case Read::Unreadable: break;
+    }
+    return File{std::nullopt, feedError(name, QStringLiteral("開けません: %1").arg(contents.why))};
 }
 
 FeedSource::File FeedSource::readFromArchive(const QString& name) const

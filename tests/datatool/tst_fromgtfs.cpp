@@ -7,6 +7,7 @@
 #include "routedata/FareFile.h"
 #include "routedata/StopsFile.h"
 #include "routedata/TapeFile.h"
+#include "routedata/gtfs/FeedSource.h"
 
 #include <QDir>
 #include <QFile>
@@ -153,6 +154,28 @@ private slots:
         QCOMPARE(lines[1], QStringLiteral("21000-0\t川57\t末吉橋矢向循環\t末吉橋矢向循環\t0\t21\t川崎駅西口 → 川崎駅西口\t3\t"
                                           "21000-0-平日（月～金）-001"));
         QVERIFY(lines[2].startsWith(QStringLiteral("25000-1\t川56\t")));
+    }
+
+    void importTakesMemoryByTheFeedsSize_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("folder") << sampleFeed();
+        QTest::newRow("zip") << sampleFeed("gtfs-sample.zip");
+    }
+    // Each of a feed's files takes memory by its own size, not by the bound on one file:
+    // the sample imports with less address space than that bound.
+    void importTakesMemoryByTheFeedsSize()
+    {
+#if defined(__SANITIZE_ADDRESS__)
+        QSKIP("AddressSanitizer reserves more address space than any such limit");
+#endif
+        QFETCH(QString, source);
+        ToolLimits limits;
+        limits.addressSpace = rlim_t(Gtfs::FeedSource::MaxFileBytes) * 3 / 4;
+        const ToolRun run =
+            ToolRun::of({"from-gtfs", source, "--route", "21000-0", "-o", out(QString())}, m_dir.path(), limits);
+        QVERIFY2(run.status == 0, qPrintable(QString::number(run.status) + run.err));
+        QCOMPARE(rowsOf("57.hy3").size(), std::size_t(21));
     }
 
     // Every pair of stops holds the feed's fare in the cell of the boarding stop's ticket
