@@ -1,6 +1,9 @@
 #include "TestRegistry.h"
 
+#include "base/Cp932.h"
 #include "base/widgets/Fonts.h"
+#include "stopname/ChimeiCtl_A.h"
+#include "stopname/ChimeiLayout.h"
 #include "stopname/DotGlyph.h"
 #include "stopname/JisCode.h"
 
@@ -150,6 +153,45 @@ private slots:
         DotGlyph glyph;
         const DotPattern dots = glyph.render(text, std::int16_t(fontMode), bold);
         QVERIFY2(dots == expected, picture(dots) + "\nexpected" + picture(expected));
+    }
+
+    // A name that mixes half-width and full-width characters reads on the strip, cell by
+    // cell, as the faces draw its characters: a full-width character fills a cell,
+    // half-width ones pair, and one left alone has a cell of its own.
+    void mixedNamesReadAsTheFacesDrawThem_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("cells");
+        QTest::newRow("half-width kana, kanji") << "ﾊﾞｽ停前" << QStringList{"ﾊﾞ", "ｽ", "停", "前"};
+        QTest::newRow("three letters, kanji") << "ABC駅" << QStringList{"AB", "C", "駅"};
+        QTest::newRow("letter first") << "A駅前" << QStringList{"A", "駅", "前"};
+        QTest::newRow("letter between") << "駅A前" << QStringList{"駅", "A", "前"};
+        QTest::newRow("latin with spaces") << "JR Sta. 3" << QStringList{"JR", " S", "ta", ". ", "3"};
+        QTest::newRow("odd half-width kana") << "ｼﾐﾝﾋﾞｮｳｲﾝ" << QStringList{"ｼﾐ", "ﾝﾋ", "ﾞｮ", "ｳｲ", "ﾝ"};
+        QTest::newRow("digit, kanji") << "1番線" << QStringList{"1", "番", "線"};
+        QTest::newRow("kana, letters, kana") << "バスAB前" << QStringList{"バ", "ス", "AB", "前"};
+    }
+    void mixedNamesReadAsTheFacesDrawThem()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, cells);
+        ChimeiCtl_A strip;
+        strip.SetChimei(name);
+        const QImage& canvas = strip.canvas();
+        const QRgb unlit = toQColor(strip.BackColor()).rgb();
+        const ChimeiLayout::Placement place = ChimeiLayout::forCells(int(cells.size()), 0);
+        for (int i = 0; i < cells.size(); ++i) {
+            const int top = place.firstTop + place.pitch * i;
+            DotPattern read;
+            for (int row = 0; row < DotPattern::Size; ++row)
+                for (int col = 0; col < DotPattern::Size; ++col)
+                    if (canvas.pixel(ChimeiLayout::CellLeft + DotGlyph::DotPitch * col, top + DotGlyph::DotPitch * row) != unlit)
+                        read.light(col, row);
+            const bool fullWidth = Cp932::fromUnicode(cells[i]).size() == 2 && cells[i].size() == 1;
+            const DotPattern expected = faceGlyphs(fullWidth ? QStringLiteral("shnmk16") : QStringLiteral("shnm8x16r"), cells[i]);
+            QVERIFY(!expected.isEmpty());
+            QVERIFY2(read == expected, qPrintable(cells[i]) + picture(read) + "\nexpected" + picture(expected));
+        }
     }
 
     // Characters outside the bitmap faces' sets are drawn from the outline faces, the
