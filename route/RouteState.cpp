@@ -98,11 +98,6 @@ void storeRows(std::array<FareRow, MaxRows + 1>& table, QByteArrayView bytes, in
 
 } // namespace
 
-void RouteState::ClearFareTable()
-{
-    FareTable.fill(FareRow{});
-}
-
 RouteState::FareLoad RouteState::LoadFareFile(const QString& fareFolder, const QString& routeFileStem,
                                               std::int16_t section)
 {

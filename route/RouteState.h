@@ -26,7 +26,6 @@ public:
         explicit operator bool() const { return refusal.isEmpty(); }
     };
 
-    void ClearFareTable();
     // Reads <folder>[/]<stem>.hy3. On a refusal the table, count and position are as
     // they were.
     [[nodiscard]] FareLoad LoadFareFile(const QString& fareFolder, const QString& routeFileStem,
