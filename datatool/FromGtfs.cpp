@@ -1,6 +1,7 @@
 #include "datatool/FromGtfs.h"
 
 #include "base/FileWrite.h"
+#include "base/RegularFile.h"
 #include "datatool/Report.h"
 #include "routedata/FareFile.h"
 #include "routedata/StopsFile.h"
@@ -96,8 +97,23 @@ std::optional<std::vector<Output>> encodedOutputs(const QDir& folder, int number
     return outputs;
 }
 
-// False (the reason printed) when an output is there and --force is not given, or the
-// folder is missing: then nothing is written.
+// Why an output cannot be written, checked before anything is written so that an import
+// is never left half done; nothing when it may be.
+std::optional<QString> refusalOf(const Arguments& arguments, const QString& path)
+{
+    switch (RegularFile::checkTarget(path)) {
+    case RegularFile::Target::Absent: return std::nullopt;
+    case RegularFile::Target::NotRegular: return QStringLiteral("通常のファイルではありません。何も書きませんでした。");
+    case RegularFile::Target::ReadOnly: return QStringLiteral("読み取り専用のファイルです。何も書きませんでした。");
+    case RegularFile::Target::Writable: break;
+    }
+    if (!arguments.gtfs.force)
+        return QStringLiteral("もうあります。置き換えるには --force を付けて下さい。何も書きませんでした。");
+    return std::nullopt;
+}
+
+// False (the reasons printed) when the folder is missing, or an output is there and
+// --force is not given or it cannot be replaced: then nothing is written.
 bool mayWrite(const Arguments& arguments, const QDir& folder, const std::vector<Output>& outputs)
 {
     if (!QFileInfo(folder.path()).isDir()) {
@@ -106,8 +122,8 @@ bool mayWrite(const Arguments& arguments, const QDir& folder, const std::vector<
     }
     bool free = true;
     for (const Output& output : outputs)
-        if (!arguments.gtfs.force && QFileInfo::exists(output.path)) {
-            printError(output.path, QStringLiteral("もうあります。置き換えるには --force を付けて下さい。何も書きませんでした。"));
+        if (const std::optional<QString> refusal = refusalOf(arguments, output.path)) {
+            printError(output.path, *refusal);
             free = false;
         }
     return free;

@@ -1,6 +1,7 @@
 // The local channel of `ruvano --send` and the one-instance lock: a private socket,
 // one bounded line per connection, refusals that leave the program serving, and a
 // flood of commands into the real console.
+#include "OtherUser.h"
 #include "TestRegistry.h"
 
 #include "app/RemoteChannel.h"
@@ -38,6 +39,7 @@
 
 #include <pwd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -350,16 +352,15 @@ void tst_channel::oneChannelPerSettingsFile()
 // of the user's own, owner-only, and still keep a second program out.
 void tst_channel::runtimeFolderOfAnotherUserIsNotUsed()
 {
-    if (::geteuid() != 0)
-        QSKIP("needs root to make a folder that another user owns");
+    if (!OtherUser::available())
+        QSKIP("needs root to act as a second user");
     QTemporaryDir temp;
+    QVERIFY(::chmod(QFile::encodeName(temp.path()).constData(), 01777) == 0);
     QTemporaryDir cache;
     const passwd* user = ::getpwuid(::geteuid());
     QVERIFY(user);
     const QString planted = temp.filePath(QStringLiteral("runtime-") + QString::fromLocal8Bit(user->pw_name));
-    QVERIFY(QDir().mkdir(planted));
-    // A user id of no one on this system, given to the folder as that user's.
-    QVERIFY(::chown(QFile::encodeName(planted).constData(), 4242, 4242) == 0);
+    QVERIFY(OtherUser::run(QStringLiteral("mkdir"), {QStringLiteral("-m"), QStringLiteral("0777"), planted}));
     const QByteArray runtimeBefore = qgetenv("XDG_RUNTIME_DIR");
     const QByteArray tempBefore = qgetenv("TMPDIR");
     const QByteArray cacheBefore = qgetenv("XDG_CACHE_HOME");

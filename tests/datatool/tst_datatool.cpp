@@ -10,6 +10,7 @@
 #include <QTest>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -420,13 +421,76 @@ private slots:
             if (failure == QLatin1String("read-only"))
                 QVERIFY(QFile::setPermissions(output, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
         }
+        const QStringList before = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
         const Run run = runTool({"to-csv", "12.hy3"}, m_dir.path(), failure == QLatin1String("limit") ? 4096 : 0);
         QVERIFY2(run.status == 1, qPrintable(QString::number(run.status) + run.err));
         QVERIFY2(run.err.contains(says) && !run.err.contains("Unknown error"), qPrintable(run.err));
         if (failure != QLatin1String("folder"))
             QCOMPARE(bytesOf(output), QByteArray("old"));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
         QFile::setPermissions(output, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         QDir().rmdir(output);
+    }
+
+    void fileSizeLimitLeavesNoOutput_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("input");
+        QTest::newRow("to-csv") << QStringList{"to-csv", "12.hy3"} << "12.hy3";
+        QTest::newRow("from-csv") << QStringList{"from-csv", "tricky.csv"} << "tricky.csv";
+        QTest::newRow("tp-to-utf8") << QStringList{"tp-to-utf8", "12tp.csv"} << "12tp.csv";
+        QTest::newRow("tp-from-utf8") << QStringList{"tp-from-utf8", "12tp.utf8.csv"} << "12tp.utf8.csv";
+    }
+    // Under a file-size limit every command ends with its reason instead of being killed,
+    // and its output is not there at all, not even in part.
+    void fileSizeLimitLeavesNoOutput()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, input);
+        if (input == QLatin1String("tricky.csv"))
+            copied(fixture(input), input);
+        else if (input == QLatin1String("12tp.utf8.csv"))
+            QCOMPARE(tool({"tp-to-utf8", copied(sample("12tp.csv"), "12tp.csv")}).status, 0);
+        else
+            copied(sample(input), input);
+        if (input != QLatin1String("12tp.csv"))
+            QFile::remove(inDir("12tp.csv"));
+        const QStringList before = QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        const Run run = runTool(args, m_dir.path(), 100);
+        QVERIFY2(run.status == 1, qPrintable(QString::number(run.status) + run.err));
+        QVERIFY2(run.err.contains("File too large"), qPrintable(run.err));
+        QCOMPARE(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+    }
+
+    // A full disk is named as the system names it, the old output is kept and no part of
+    // the new one is left: the output goes to a small file system of its own, mounted in
+    // a mount namespace of the run (a user namespace too when not root).
+    void fullDiskIsNamed()
+    {
+        copied(sample("12.hy3"), "12.hy3");
+        QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("full")));
+        QStringList unshare{QStringLiteral("--mount")};
+        if (::geteuid() != 0)
+            unshare = QStringList{QStringLiteral("--user"), QStringLiteral("--map-root-user")} + unshare;
+        // In the namespace: mount, put an old output there, convert onto it, show what is
+        // left; the tool's status is the script's.
+        const QString script = QStringLiteral(
+            "mount -t tmpfs -o size=4k tmpfs full || exit 99; printf old > full/12.csv; "
+            "\"$0\" to-csv 12.hy3 -o full/12.csv 2>&1; status=$?; echo; ls -A full; cat full/12.csv; exit $status");
+        QProcess run;
+        run.setWorkingDirectory(m_dir.path());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        run.setProcessEnvironment(env);
+        run.start(QStringLiteral("unshare"),
+                  unshare + QStringList{QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral(RUVANO_DATA_TOOL)});
+        QVERIFY(run.waitForFinished(30000));
+        const QString said = QString::fromUtf8(run.readAllStandardOutput());
+        if (run.exitStatus() != QProcess::NormalExit || run.exitCode() == 99 || said.isEmpty())
+            QSKIP("a file system cannot be mounted here");
+        QVERIFY2(run.exitCode() == 1, qPrintable(said));
+        QVERIFY2(said.contains("No space left on device") && !said.contains("Unknown error"), qPrintable(said));
+        QVERIFY2(said.endsWith(QStringLiteral("\n12.csv\nold")), qPrintable(said));
     }
 
     // Thousands of bad cells print the first hundred and how many more there are.

@@ -467,6 +467,38 @@ private slots:
         QCOMPARE(rowsOf("15.hy3").size(), std::size_t(2));
         QCOMPARE(TapeFile::read(out("15tp.csv")).entries.size(), std::size_t(1));
     }
+
+    void outputThatCannotBeReplacedStopsTheWholeImport_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("read-only list") << "read-only" << "読み取り専用";
+        QTest::newRow("folder as the side file") << "folder" << "通常のファイルではありません";
+    }
+    // With --force, an output that cannot be replaced is found before anything is
+    // written: the fare file is not written without its list and side file.
+    void outputThatCannotBeReplacedStopsTheWholeImport()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, says);
+        if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkdir(out("15.hy3.stops")));
+        } else {
+            QFile old(out("15tp.csv"));
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write("old,0,0\r\n");
+            old.close();
+            QVERIFY(old.setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+        }
+        const ToolRun run = imported(feed({"A:東町:", "B:北町:"}, {"F:200"}), {"--force", "--number", "15"});
+        QCOMPARE(run.status, 1);
+        QVERIFY2(run.err.contains(says), qPrintable(run.err));
+        QVERIFY(!QFileInfo::exists(out("15.hy3")));
+        if (kind != QLatin1String("folder")) {
+            QVERIFY(!QFileInfo::exists(out("15.hy3.stops")));
+            QFile::setPermissions(out("15tp.csv"), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+    }
 };
 
 RUVANO_TEST(TestFromGtfs)

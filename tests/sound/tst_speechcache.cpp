@@ -1,5 +1,6 @@
 // The speech cache: one folder per run below the user's cache folder, bounded in size,
 // gone at the end of the run, and a folder left by a killed run removed by the next.
+#include "OtherUser.h"
 #include "TestRegistry.h"
 
 #include "base/ProgramInfo.h"
@@ -13,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -47,6 +49,7 @@ private slots:
     void linksAreNeverFollowed();
     void anotherUsersCacheIsRefused_data();
     void anotherUsersCacheIsRefused();
+    void linkPlantedByAnotherUserIsHarmless();
     void engineSynthesisesIntoItsCache();
 };
 
@@ -214,6 +217,37 @@ void tst_speechcache::anotherUsersCacheIsRefused()
         }
     }
     qputenv("XDG_CACHE_HOME", before);
+}
+
+// The attack as another user makes it: in a shared folder open to all (mode 1777), a
+// second user makes the cache's folders first and plants there, named like a stale run,
+// a link to a folder of ours. The cache they made is not used, and our folder keeps its
+// files.
+void tst_speechcache::linkPlantedByAnotherUserIsHarmless()
+{
+    if (!OtherUser::available())
+        QSKIP("needs root to act as a second user");
+    QTemporaryDir shared;
+    QVERIFY(QFile::setPermissions(shared.path(), QFileDevice::Permissions(0x7777)));
+    QVERIFY(::chmod(QFile::encodeName(shared.path()).constData(), 01777) == 0);
+    QTemporaryDir precious;
+    writeFile(precious.path(), QStringLiteral("precious.txt"), 10);
+    const QString root = shared.filePath(QStringLiteral("ruvano/speech"));
+    const QString planted = root + QStringLiteral("/run-1-dead");
+    QVERIFY(OtherUser::run(QStringLiteral("mkdir"), {QStringLiteral("-p"), root}));
+    QVERIFY(OtherUser::run(QStringLiteral("ln"), {QStringLiteral("-s"), precious.path(), planted}));
+    QVERIFY(OtherUser::run(QStringLiteral("flock"), {planted + QStringLiteral(".lock"), QStringLiteral("true")}));
+    const QByteArray before = qgetenv("XDG_CACHE_HOME");
+    qputenv("XDG_CACHE_HOME", shared.path().toUtf8());
+    bool valid = true;
+    {
+        SpeechCache speech;
+        valid = speech.isValid();
+    }
+    qputenv("XDG_CACHE_HOME", before);
+    QVERIFY(!valid);
+    QCOMPARE(QDir(precious.path()).entryList(QDir::Files), QStringList{QStringLiteral("precious.txt")});
+    QVERIFY(QFileInfo(planted).isSymLink());
 }
 
 void tst_speechcache::engineSynthesisesIntoItsCache()
