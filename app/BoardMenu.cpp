@@ -57,6 +57,10 @@ void BoardMenu::build()
     m_verticalForms->setCheckable(true);
     connect(m_verticalForms, &QAction::triggered, &m_view, &BoardView::setVerticalForms);
     m_menu->addSeparator();
+    m_resumeLastRide = m_menu->addAction(QStringLiteral("前回の系統と区間で始める"));
+    m_resumeLastRide->setCheckable(true);
+    connect(m_resumeLastRide, &QAction::triggered, &m_view, &BoardView::setResumeLastRide);
+    m_menu->addSeparator();
     QAction* console = m_menu->addAction(QStringLiteral("集中操作盤を表示"));
     connect(console, &QAction::triggered, &m_view, &BoardView::showConsole);
 }
@@ -100,4 +104,5 @@ void BoardMenu::showStates()
     m_brightLitPanel->setChecked(m_view.brightLitPanel());
     m_ledLook->setChecked(m_view.ledLook());
     m_verticalForms->setChecked(m_view.verticalForms());
+    m_resumeLastRide->setChecked(m_view.resumeLastRide());
 }

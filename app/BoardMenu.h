@@ -1,7 +1,7 @@
 #pragma once
 // The board's context menu (right button) and its keys: zoom (the zooms that do not
 // fit the board's screen greyed out), full screen, always on top, the LED look, the
-// brighter lit panel, vertical forms, and the console. Further commands are added with
+// brighter lit panel, vertical forms, the start where the last ride was, and the console. Further commands are added with
 // addCommand.
 #include <QObject>
 #include <array>
@@ -36,4 +36,5 @@ private:
     QAction* m_brightLitPanel = nullptr;
     QAction* m_ledLook = nullptr;
     QAction* m_verticalForms = nullptr;
+    QAction* m_resumeLastRide = nullptr;
 };

@@ -179,6 +179,17 @@ bool BoardView::verticalForms() const
     return m_kept.verticalForms;
 }
 
+void BoardView::setResumeLastRide(bool on)
+{
+    m_kept.resumeLastRide = on;
+    save();
+}
+
+bool BoardView::resumeLastRide() const
+{
+    return m_kept.resumeLastRide;
+}
+
 void BoardView::showConsole()
 {
     m_console.showNormal();

@@ -48,6 +48,9 @@ public:
     // The strip's brackets, small kana and stops in the forms of vertical text.
     void setVerticalForms(bool on);
     bool verticalForms() const;
+    // Whether a start sets the route and section of the last run and shows its row.
+    void setResumeLastRide(bool on);
+    bool resumeLastRide() const;
 
     // The console un-minimised and brought to the front.
     void showConsole();

@@ -3,6 +3,7 @@
 #include "app/BoardView.h"
 #include "app/CommandLine.h"
 #include "app/FirstStart.h"
+#include "app/LastRide.h"
 #include "app/RemoteChannel.h"
 #include "app/RenderRun.h"
 #include "app/SingleInstance.h"
@@ -17,6 +18,7 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QTextStream>
+#include <QTimer>
 #include <QTranslator>
 #include <csignal>
 #include <cstdio>
@@ -91,6 +93,8 @@ int run(int argc, char** argv)
         QTextStream(stderr) << ProgramInfo::programName() << ": " << QStringLiteral("コマンドの受け口を開けません: ")
                             << channel.server().errorString() << Qt::endl;
     TerminationSignals termination([&program] { program.console().exitWithoutQuestion(); });
+    // Once the windows run, so that the lamp test is seen and a signal still ends it.
+    QTimer::singleShot(0, &program.console(), [&program] { program.lastRide().resume(); });
     const int code = app.exec();
     // Sound decodings cancelled by the exit wind down while the application still exists.
     ChunkLoader::waitForWorkers(-1);

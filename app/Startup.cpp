@@ -3,6 +3,7 @@
 #include "app/BoardMenu.h"
 #include "app/BoardView.h"
 #include "app/EditorLauncher.h"
+#include "app/LastRide.h"
 #include "app/RenderDialog.h"
 #include "base/Clock.h"
 #include "base/widgets/WindowPlace.h"
@@ -60,6 +61,7 @@ Startup::Startup(const QString& settingsFile, const CommandLine& commandLine, co
     m_rideTool->addOpenKey(*m_console);
     if (const QString note = m_view->start(commandLine.zoom, commandLine.fullScreen); !note.isEmpty())
         QTextStream(stderr) << ProgramInfo::programName() << ": " << note << Qt::endl;
+    m_lastRide = std::make_unique<LastRide>(*m_console, *m_view, viewFile);
     // A place saved on a screen that is gone, or dragged off, would bring a window
     // back out of sight (the board at its zoom).
     WindowPlace::bringOntoScreen(*m_board);

@@ -16,6 +16,7 @@
 class Clock;
 class BoardMenu;
 class BoardView;
+class LastRide;
 class Form1;
 class frmCtl;
 class frmOption;
@@ -50,6 +51,8 @@ public:
     BoardMenu& boardMenu() { return *m_boardMenu; }
     // The automatic ride, its window 自動運行 (board menu, F5) and its remote commands.
     RideTool& rideTool() { return *m_rideTool; }
+    // Where the ride was; the program takes it up once it runs (LastRide::resume).
+    LastRide& lastRide() { return *m_lastRide; }
 
 private:
     // The board menu's "運賃データを編集...": the editor on the route on the board.
@@ -70,4 +73,5 @@ private:
     std::unique_ptr<BoardView> m_view;
     std::unique_ptr<BoardMenu> m_boardMenu;
     std::unique_ptr<RideTool> m_rideTool;
+    std::unique_ptr<LastRide> m_lastRide;
 };

@@ -14,6 +14,7 @@ const QString AlwaysOnTopKey = QStringLiteral("Board/AlwaysOnTop");
 const QString BrightLitPanelKey = QStringLiteral("Board/BrightLitPanel");
 const QString LedLookKey = QStringLiteral("Board/LedLook");
 const QString VerticalFormsKey = QStringLiteral("Board/VerticalForms");
+const QString ResumeLastRideKey = QStringLiteral("Board/ResumeLastRide");
 const QString ColoursBeforeLedLookKey = QStringLiteral("Board/ColoursBeforeLedLook");
 constexpr qsizetype LedLookColours = 8;
 
@@ -77,6 +78,7 @@ ViewSettings ViewSettings::load(const QString& path)
     view.brightLitPanel = readSwitch(file, BrightLitPanelKey, view.brightLitPanel);
     view.ledLook = readSwitch(file, LedLookKey, view.ledLook);
     view.verticalForms = readSwitch(file, VerticalFormsKey, view.verticalForms);
+    view.resumeLastRide = readSwitch(file, ResumeLastRideKey, view.resumeLastRide);
     view.coloursBeforeLedLook = readColours(file);
     return view;
 }
@@ -91,6 +93,7 @@ bool ViewSettings::save(const QString& path) const
     file.setValue(BrightLitPanelKey, brightLitPanel);
     file.setValue(LedLookKey, ledLook);
     file.setValue(VerticalFormsKey, verticalForms);
+    file.setValue(ResumeLastRideKey, resumeLastRide);
     file.setValue(ColoursBeforeLedLookKey, writtenColours(coloursBeforeLedLook));
     return !side.save();
 }

@@ -1,6 +1,6 @@
 #pragma once
 // How the board is shown (zoom, full screen, always on top, the brighter lit panel,
-// the LED look, vertical forms), kept in a file of its own beside the settings file;
+// the LED look, vertical forms) and whether a start takes up the last ride, kept in a file of its own beside the settings file;
 // the settings file itself does not change.
 #include "base/Colors.h"
 
@@ -14,6 +14,7 @@ struct ViewSettings {
     bool brightLitPanel = false; // the built-in panel brighter while the backlight is on
     bool ledLook = false;        // the LED look's colours and the dark built-in panel
     bool verticalForms = false;  // the strip's characters in the forms of vertical text
+    bool resumeLastRide = false; // a start sets the last run's route and section (LastRide)
     // The colour settings before the LED look was turned on (LedLook::colours), set
     // back when it is turned off; empty when there are none.
     QList<OleColor> coloursBeforeLedLook;

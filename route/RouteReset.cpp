@@ -89,6 +89,33 @@ void frmCtl::Command1_Click(int i)
     m_commands.run([this, i] { runRouteSetting(i); });
 }
 
+void frmCtl::ResumeRide(const QString& routeNumber, int section, int row)
+{
+    keyInRoute(routeNumber, section);
+    Command1_Click(1);
+    m_commands.run([this, routeNumber, row] {
+        // A refused setting leaves the route as it was, none at the start.
+        if (m_routeState.RouteNumber != routeNumber || row < 1 || row > m_routeState.RowCount)
+            return;
+        m_routeState.CurrentRow = std::int16_t(row - 1);
+        DispData(row);
+    });
+}
+
+// The keypad's displays as the keys "系統", the route's digits, "区間" and the
+// section's digits leave them.
+void frmCtl::keyInRoute(const QString& routeNumber, int section)
+{
+    m_route.KeyPress(RouteSetting::RouteKey);
+    for (const QChar digit : routeNumber)
+        m_route.KeyPress(digit.digitValue());
+    m_route.KeyPress(RouteSetting::SectionKey);
+    for (const QChar digit : QString::number(section))
+        m_route.KeyPress(digit.digitValue());
+    Label2[0]->setText(m_route.RouteDisplay());
+    Label2[2]->setText(m_route.SectionDisplay());
+}
+
 RouteSetting::Entry frmCtl::takeEntry(int i) const
 {
     RouteSetting::Entry entry;

@@ -66,6 +66,12 @@ public:
     QComboBox* CompanyList() override;
     void SetPreviewSize(int width, int height) override;
 
+    // A route setting of routeNumber and section as the keypad's "リセット" does once
+    // they are keyed in (without the keys' sounds), then row (1..301) shown as the
+    // route's own when the route has it: the start where the last ride was. Runs after
+    // the commands before it.
+    void ResumeRide(const QString& routeNumber, int section, int row);
+
     // Presents row (1..301) on the board, the strip and the ticket preview.
     void DispData(int row, Presentation::FareOverflow overflow = Presentation::FareOverflow::ShowFullFare);
 
@@ -149,6 +155,7 @@ private:
     void Command1_Click(int i);
     void runRouteSetting(int i);
     void finishRouteSetting();
+    void keyInRoute(const QString& routeNumber, int section);
     RouteSetting::Entry takeEntry(int i) const;
 
     // Stepping and display clear.

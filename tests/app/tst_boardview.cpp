@@ -68,6 +68,7 @@ private slots:
         view.fullScreen = true;
         view.alwaysOnTop = true;
         view.brightLitPanel = true;
+        view.resumeLastRide = true;
         QVERIFY(view.save(viewPath()));
         QCOMPARE(ViewSettings::load(viewPath()), view);
         QCOMPARE(ViewSettings::load(m_dir.filePath(QStringLiteral("missing.ini"))), ViewSettings());

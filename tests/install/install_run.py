@@ -3,7 +3,8 @@
 would under the X server of xvfb-run: started from a fresh home folder with the
 program's folder read-only, it opens on the bundled samples, obeys `--send`, keeps a
 second start from opening a second board, saves in the configuration folder on exit
-and restores from there at the next start, leaving no speech folder behind.
+and restores from there at the next start, leaving no speech folder behind; with the
+board menu's 前回の系統と区間で始める the next start is where the ride was.
 
 Arguments: the build folder, then --wm to run it under openbox."""
 import json
@@ -129,6 +130,18 @@ def check_second_start(user, program, first_pid, console, wm):
                  lambda: xdotool("getwindowpid", xdotool("getactivewindow")) == str(first_pid))
 
 
+def turn_on_resume(user):
+    """The board's context menu, 前回の系統と区間で始める, chosen by the keys."""
+    x, y, _, _ = geometry(window(BOARD))
+    xdotool("mousemove", x + 8, y + 120, "click", "3")
+    time.sleep(0.5)
+    # 表示倍率, 全画面表示, 常に手前に表示, LED風, 点灯時, 縦書き, then this one.
+    xdotool("key", *["Down"] * 7, "Return")
+    view = os.path.join(user.home, ".config", "ruvano", "ruvano.view.ini")
+    wait_for("the view file to keep the choice",
+             lambda: os.path.isfile(view) and "ResumeLastRide=true" in open(view).read())
+
+
 def check_root_keeps_bin_clean(root, program, bindir):
     """Root may write into <prefix>/bin, yet an installed program keeps its settings in
     root's configuration folder, where removing the package does not leave them."""
@@ -184,6 +197,9 @@ def main():
             fail("late-night refused")
         check_refusal_by_a_box(user, program)
         check_second_start(user, program, proc.pid, console, wm)
+        turn_on_resume(user)
+        if user.send(program, "next").returncode != 0:
+            fail("next refused")
         close(proc, console)
 
         if os.listdir(user.runtime):
@@ -204,6 +220,8 @@ def main():
         console = wait_running(user, program)
         if not status(user, program)["lateNight"]:
             fail("the next start did not restore the settings")
+        wait_for("the ride where it was (route 12, section 2, row 3)",
+                 lambda: tuple(status(user, program)[k] for k in ("route", "section", "row")) == ("12", 2, 3))
         close(proc, console)
         if os.geteuid() == 0:
             check_root_keeps_bin_clean(root, program, bindir)
