@@ -2,6 +2,8 @@
 // beside the settings file, and the command line.
 #include "TestRegistry.h"
 
+#include "GreyLevels.h"
+
 #include "app/BoardMenu.h"
 #include "app/BoardView.h"
 #include "app/CommandLine.h"
@@ -260,6 +262,41 @@ private slots:
         bright->trigger();
         QCOMPARE(board.picture(), plain);
         QVERIFY(!ViewSettings::load(viewPath()).brightLitPanel);
+    }
+
+    // With the lit board picture on, the board as it shows is brighter at ON1 than at OFF
+    // and brighter still at ON2, its plate and its printed 運 alike, on the light plate
+    // and on the LED look's dark one.
+    void litStatesDifferOnTheBoard_data()
+    {
+        QTest::addColumn<bool>("ledLook");
+        QTest::newRow("light plate") << false;
+        QTest::newRow("dark plate") << true;
+    }
+    void litStatesDifferOnTheBoard()
+    {
+        QFETCH(bool, ledLook);
+        Startup program(settingsPath(), {}, viewPath());
+        Form1& board = program.board();
+        findAction(program.boardMenu().menu(), QStringLiteral("点灯時は盤面を明るくする"))->trigger();
+        if (ledLook)
+            findAction(program.boardMenu().menu(), QStringLiteral("LED風の配色にする"))->trigger();
+        const QPoint onThePlate(20, 120);
+        const QRect printed(77, 66, 43, 44);
+        int plate = -1, ink = -1;
+        for (int state = 0; state <= 2; ++state) {
+            program.console().Option4[std::size_t(state)]->click();
+            const QString file = ledLook ? Form1::builtInDarkPanelPath(state) : Form1::builtInLitPanelPath(state);
+            QCOMPARE(board.picture(), QImage(file));
+            const QImage shot = board.grab().toImage();
+            const int plateNow = qGray(shot.pixel(onThePlate));
+            // The printing's own colour: dark ink on the light plate, light on the dark one.
+            const int inkNow = ledLook ? GreyLevels::brightest(shot, printed) : GreyLevels::darkest(shot, printed);
+            QVERIFY2(plateNow > plate && inkNow > ink,
+                     qPrintable(QStringLiteral("state %1: plate %2, printing %3").arg(state).arg(plateNow).arg(inkNow)));
+            plate = plateNow;
+            ink = inkNow;
+        }
     }
 
     void zoomsThatFit_data()
