@@ -5,7 +5,7 @@
 #include "app/FirstStart.h"
 #include "app/LastRide.h"
 #include "app/RemoteChannel.h"
-#include "app/RenderRun.h"
+#include "app/RenderLauncher.h"
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
 #include "app/TerminationSignals.h"
@@ -36,18 +36,6 @@ CommandLine::Result commandLineOf(int argc, char** argv)
     return CommandLine::parse(QCoreApplication::arguments());
 }
 
-// `ruvano --render ...`: the ride written to a video file, no window shown.
-int renderRun(int argc, char** argv)
-{
-    RenderRun::prepare();
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(ProgramInfo::programName());
-    Fonts::registerFaces();
-    const int code = RenderRun::run(QApplication::arguments());
-    ChunkLoader::waitForWorkers(-1);
-    return code;
-}
-
 } // namespace
 
 int run(int argc, char** argv)
@@ -57,8 +45,8 @@ int run(int argc, char** argv)
     std::signal(SIGXFSZ, SIG_IGN);
     // Before anything can open the audio device, which would take these signals.
     qputenv("SDL_NO_SIGNAL_HANDLERS", "1");
-    if (RenderRun::requested(argc, argv))
-        return renderRun(argc, argv);
+    if (RenderLauncher::requested(argc, argv))
+        return RenderLauncher::handOver(argc, argv);
     const CommandLine::Result commandLine = commandLineOf(argc, argv);
     if (!commandLine.run) {
         std::fputs(commandLine.message.toLocal8Bit().constData(), commandLine.exitCode == 0 ? stdout : stderr);

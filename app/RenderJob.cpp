@@ -1,8 +1,8 @@
 #include "app/RenderJob.h"
 
+#include "base/ProgramInfo.h"
 #include "base/widgets/MessageBox.h"
 
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QProcess>
 #include <QProgressDialog>
@@ -57,7 +57,7 @@ void run(const RenderOptions& options, QWidget* parent)
         if (error == QProcess::FailedToStart)
             loop.quit();
     });
-    child.start(QCoreApplication::applicationFilePath(), options.arguments());
+    child.start(ProgramInfo::renderProgramPath(), options.arguments());
     dialog.show();
     if (child.state() != QProcess::NotRunning || child.error() != QProcess::FailedToStart)
         loop.exec();

@@ -11,6 +11,10 @@ namespace ProgramInfo {
 
 namespace {
 
+// The video renderer beside a simulator is named after it and answers for it:
+// "ruvano-render" reads the settings of "ruvano".
+const QLatin1String RendererSuffix("-render");
+
 // base + "/ruvano", made if missing; the program's own name does not enter it, so a
 // renamed copy still finds the user's folder (its files carry the program's name).
 QString userFolder(QStandardPaths::StandardLocation location)
@@ -37,7 +41,13 @@ bool installed(const QDir& program)
 
 QString programName()
 {
-    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    const QString name = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    return name.endsWith(RendererSuffix) ? name.chopped(RendererSuffix.size()) : name;
+}
+
+QString renderProgramPath()
+{
+    return QDir(programDir()).filePath(programName() + RendererSuffix);
 }
 
 QString programDir()

@@ -6,8 +6,10 @@
 
 namespace ProgramInfo {
 
-QString programName();  // "ruvano" for build/bin/ruvano
+QString programName();  // "ruvano" for build/bin/ruvano, and for its renderer build/bin/ruvano-render
 QString programDir();   // folder of the program file
+// The program that writes a ride to a video file: "<programName>-render" beside it.
+QString renderProgramPath();
 // The folder of the settings file and its side files: the program's folder when the
 // program may write there and is not installed (the build tree, a portable copy),
 // else the user's configuration folder $XDG_CONFIG_HOME/ruvano, created on demand.

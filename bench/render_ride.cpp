@@ -6,7 +6,7 @@
 // 1.5x).
 #include "BenchRatio.h"
 
-#include "app/RenderRun.h"
+#include "rendertool/RenderRun.h"
 #include "base/widgets/Fonts.h"
 #include "render/VideoEncoder.h"
 #include "render/VideoReadBack.h"

@@ -1,7 +1,7 @@
 #include "TestRegistry.h"
 #include "render/VideoReadBack.h"
 #include "app/FirstStart.h"
-#include "app/ProgramRenderConsole.h"
+#include "rendertool/ProgramRenderConsole.h"
 #include "app/Startup.h"
 #include "base/Clock.h"
 #include "base/widgets/MessageBox.h"

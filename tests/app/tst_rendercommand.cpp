@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -25,6 +26,7 @@ struct ProgramCopy {
         program = root.filePath(QStringLiteral("prog/ruvano"));
         work = root.filePath(QStringLiteral("work"));
         QFile::copy(QStringLiteral(RUVANO_PROGRAM), program);
+        QFile::copy(QStringLiteral(RUVANO_RENDER_PROGRAM), root.filePath(QStringLiteral("prog/ruvano-render")));
         for (const char* name : {"12.hy3", "12tp.csv"})
             QFile::copy(QStringLiteral(RUVANO_SOURCE_DIR "/data/samples/") + QLatin1String(name),
                         QDir(work).filePath(QLatin1String(name)));
@@ -113,6 +115,21 @@ private slots:
         const VideoReadBack video = VideoReadBack::read(QDir(copy.work).filePath(QStringLiteral("ride.mkv")), false);
         QVERIFY(video.ok);
         QVERIFY(video.frameCount > 90);   // past the lamp test
+    }
+
+    // The renderer is a program beside the simulator: without it, --render says so.
+    void withoutTheRendererSaysSo()
+    {
+        ProgramCopy copy;
+        QFile::remove(QFileInfo(copy.program).dir().filePath(QStringLiteral("ruvano-render")));
+        QProcess process;
+        startRender(process, copy, {QStringLiteral("ride.mp4"), QStringLiteral("--route"), QStringLiteral("12-1")});
+        QVERIFY(process.waitForFinished(60000));
+        const QString output = QString::fromLocal8Bit(process.readAllStandardError());
+        QCOMPARE(process.exitCode(), 1);
+        QVERIFY2(output.contains(QStringLiteral("動画を書き出すプログラムを起動できません")) && output.contains(QStringLiteral("ruvano-render")),
+                 qPrintable(output));
+        QCOMPARE(copy.workEntries(), (QStringList{QStringLiteral("12.hy3"), QStringLiteral("12tp.csv")}));
     }
 };
 

@@ -14,6 +14,7 @@ EXPECTED = [
     "./usr/bin/ruvano",
     "./usr/bin/ruvano-data",
     "./usr/bin/ruvano-editor",
+    "./usr/bin/ruvano-render",
     "./usr/lib/x86_64-linux-gnu/ruvano/libLVP4Res.so",
     "./usr/share/applications/ruvano.desktop",
     "./usr/share/metainfo/io.github.ruvano.metainfo.xml",
@@ -57,7 +58,7 @@ def main():
     metainfo = run("appstreamcli", "validate", "--no-net", os.path.join(packaging, "io.github.ruvano.metainfo.xml"))
     if metainfo.returncode != 0:
         fail("metainfo: " + metainfo.stdout + metainfo.stderr)
-    for page in ("ruvano.1", "ruvano-editor.1", "ruvano-data.1"):
+    for page in ("ruvano.1", "ruvano-render.1", "ruvano-editor.1", "ruvano-data.1"):
         man = run("man", "--warnings", "-l", os.path.join(packaging, "man", page),
                   env=dict(os.environ, MANWIDTH="80", LANG="C.UTF-8"))
         if man.returncode != 0 or man.stderr.strip():

@@ -1,4 +1,4 @@
-#include "app/ProgramRenderConsole.h"
+#include "rendertool/ProgramRenderConsole.h"
 
 #include "panel/Form1.h"
 #include "route/ConsoleButton.h"

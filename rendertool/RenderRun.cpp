@@ -1,8 +1,8 @@
-#include "app/RenderRun.h"
+#include "rendertool/RenderRun.h"
 
 #include "app/FirstStart.h"
 #include "app/TerminationSignals.h"
-#include "app/ProgramRenderConsole.h"
+#include "rendertool/ProgramRenderConsole.h"
 #include "app/Startup.h"
 #include "base/Clock.h"
 #include "base/widgets/MessageBox.h"
@@ -15,7 +15,6 @@
 #include <QApplication>
 #include <QDir>
 #include <cstdio>
-#include <cstring>
 #include <unistd.h>
 
 namespace RenderRun {
@@ -88,14 +87,6 @@ int render(const RenderOptions& options)
 }
 
 } // namespace
-
-bool requested(int argc, char** argv)
-{
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--render") == 0)
-            return true;
-    return false;
-}
 
 void prepare()
 {

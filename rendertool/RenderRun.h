@@ -7,11 +7,8 @@
 
 namespace RenderRun {
 
-// Whether the arguments ask for a render; then prepare() must come before the
-// application object is made.
-bool requested(int argc, char** argv);
-// No window on the screen and no sound from the speakers: the offscreen platform and
-// SDL's silent driver, for this process only.
+// Before the application object is made: no window on the screen and no sound from
+// the speakers (the offscreen platform and SDL's silent driver), for this process only.
 void prepare();
 // 0 when the file is complete, 1 when it failed, 2 for bad arguments, 130 when
 // interrupted (the file then holds the ride up to there).
