@@ -12,7 +12,6 @@ public:
     RecordReader(char* data, qsizetype size) : m_data(data), m_end(data + size) {}
 
     bool atEnd() const { return m_at >= m_end; }
-    int line() const { return m_line; }
 
     // Appends the fields of the next record to fields; false with the reason in why (and
     // the line and column in errorLine and errorColumn) when it is malformed.

@@ -342,7 +342,7 @@ private slots:
     void brokenBytePairDrawsTheRest()
     {
         DotGlyph glyph;
-        const QString replacement(QChar(QChar::ReplacementCharacter));
+        const QString replacement{QChar(QChar::ReplacementCharacter)};
         QVERIFY(glyph.render(replacement, 0, false).isEmpty());
         QCOMPARE(glyph.render(QStringLiteral("a") + replacement, 0, false),
                  glyph.render(QStringLiteral("a"), 0, false));
