@@ -10,9 +10,9 @@ const QString Ellipsis = QStringLiteral("…");
 
 QString elided(const QString& line)
 {
-    if (line.size() <= kMaxLineLength)
+    if (line.size() <= MaxLineLength)
         return line;
-    const qsizetype half = (kMaxLineLength - 1) / 2;
+    const qsizetype half = (MaxLineLength - 1) / 2;
     qsizetype headEnd = half;
     if (line.at(headEnd - 1).isHighSurrogate())
         --headEnd;
@@ -29,8 +29,8 @@ Fitted fit(const QString& text)
     // "\r\n" and "\n" both end a line of a message.
     QStringList lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n")).split(QLatin1Char('\n'));
     Fitted result;
-    if (lines.size() > kMaxLines) {
-        lines = lines.mid(0, kMaxLines);
+    if (lines.size() > MaxLines) {
+        lines = lines.mid(0, MaxLines);
         lines.append(Ellipsis);
         result.shortened = true;
     }

@@ -7,9 +7,9 @@
 namespace MessageText {
 
 // Lines longer than this keep their first and last characters around an ellipsis.
-constexpr qsizetype kMaxLineLength = 100;
+constexpr qsizetype MaxLineLength = 100;
 // Lines shown in the box itself; the rest is in the details.
-constexpr qsizetype kMaxLines = 15;
+constexpr qsizetype MaxLines = 15;
 
 struct Fitted {
     QString shown;        // what the box itself shows

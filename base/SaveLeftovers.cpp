@@ -12,7 +12,7 @@ namespace SaveLeftovers {
 namespace {
 
 // A save writes at most a few hundred kilobytes; a temporary file a minute old belongs to no save.
-constexpr qint64 kStaleAfterSeconds = 60;
+constexpr qint64 StaleAfterSeconds = 60;
 
 // The six random characters of a temporary name mix at least two of lower-case letters,
 // upper-case letters and digits; a name of one kind ("backup", "202612") is the user's.
@@ -33,7 +33,7 @@ int removeStale(const QString& path)
     const QFileInfo file(path);
     const QRegularExpression pattern(QStringLiteral("^%1\\.[A-Za-z0-9]{6}$")
                                          .arg(QRegularExpression::escape(file.fileName())));
-    const QDateTime staleBefore = QDateTime::currentDateTimeUtc().addSecs(-kStaleAfterSeconds);
+    const QDateTime staleBefore = QDateTime::currentDateTimeUtc().addSecs(-StaleAfterSeconds);
     const QFileInfoList candidates = file.dir().entryInfoList(
         {file.fileName() + QStringLiteral(".??????")}, QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     int removed = 0;

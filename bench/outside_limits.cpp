@@ -28,14 +28,14 @@
 
 namespace {
 
-constexpr int kPreview = 2000;
+constexpr int Preview = 2000;
 
 QByteArray worstLayout()
 {
     QByteArray layout;
     const QByteArray stops = QByteArray("{stop}").repeated(42);
     for (int i = 0; i < 500; ++i) {
-        const QByteArray y = QByteArray::number(i * 4 % kPreview);
+        const QByteArray y = QByteArray::number(i * 4 % Preview);
         switch (i % 4) {
         case 0: layout += "text x=0 y=" + y + " w=2000 h=40 size=36 text=\"" + stops + "\"\n"; break;
         case 1: layout += "barcode x=0 y=" + y + " w=2000 h=40 type=code128 data=\"{ticket:9}{row:9}{route:9}\"\n"; break;
@@ -96,7 +96,7 @@ bool ticketDrawing(const QTemporaryDir& dir, int rounds)
         return false;
     }
     const QByteArray stop = Cp932::fromUnicode(QString(32767, QChar(0x5E02)));
-    QImage image(kPreview, kPreview, QImage::Format_RGB32);
+    QImage image(Preview, Preview, QImage::Format_RGB32);
     int step = 0;
     const Bench::Series series = Bench::alternate(
         rounds,
@@ -121,7 +121,7 @@ bool largeSoundRequest(const QTemporaryDir& dir, int rounds)
 {
     const QString large = dir.filePath(QStringLiteral("large.wav"));
     const QString tone = dir.filePath(QStringLiteral("tone.wav"));
-    writeWave(large, 8000, 8, MediaLimits::kMaxDecodedBytes / 24 - 1);
+    writeWave(large, 8000, 8, MediaLimits::MaxDecodedBytes / 24 - 1);
     writeWave(tone, 48000, 16, 9600);
     const Bench::Series series = Bench::alternate(
         rounds,

@@ -35,11 +35,11 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
-constexpr int kTimeoutMs = 60000;
-constexpr double kTargetRatio = 1.5;
-constexpr int kColdRuns = 3;
-constexpr int kRouteSettingRuns = 5;
-constexpr int kLampTestMs = 3000;
+constexpr int TimeoutMs = 60000;
+constexpr double TargetRatio = 1.5;
+constexpr int ColdRuns = 3;
+constexpr int RouteSettingRuns = 5;
+constexpr int LampTestMs = 3000;
 
 std::atomic<bool> armed{false};
 std::atomic<SteadyClock::rep> heardAt{0};
@@ -47,7 +47,7 @@ std::atomic<SteadyClock::rep> heardAt{0};
 // Runs on the audio thread, which holds the mixer's lock here.
 void watchOutput(void*, Uint8*, int)
 {
-    if (armed.load() && Mix_Playing(AudioDevice::kSpeechChannel) != 0) {
+    if (armed.load() && Mix_Playing(AudioDevice::SpeechChannel) != 0) {
         heardAt.store(SteadyClock::now().time_since_epoch().count());
         armed.store(false);
     }
@@ -72,7 +72,7 @@ double timeToFirstFrame(Start start)
     start();
     QElapsedTimer guard;
     guard.start();
-    Wait::until([&] { return heardAt.load() != 0 || guard.elapsed() > kTimeoutMs; }, 1);
+    Wait::until([&] { return heardAt.load() != 0 || guard.elapsed() > TimeoutMs; }, 1);
     armed.store(false);
     if (heardAt.load() == 0)
         return -1;
@@ -94,9 +94,9 @@ double timePlainPlay(const QString& file)
     const double ms = timeToFirstFrame([&] {
         chunk = AudioDevice::loadChunk(file);
         if (chunk)
-            Mix_PlayChannel(AudioDevice::kSpeechChannel, chunk, 0);
+            Mix_PlayChannel(AudioDevice::SpeechChannel, chunk, 0);
     });
-    Mix_HaltChannel(AudioDevice::kSpeechChannel);
+    Mix_HaltChannel(AudioDevice::SpeechChannel);
     Mix_FreeChunk(chunk);
     return ms;
 }
@@ -162,7 +162,7 @@ int main(int argc, char** argv)
     mdlQ_Tape::Tape tape(settings, realTime);
 
     std::vector<double> cold;
-    for (int run = 0; run < kColdRuns; ++run) {
+    for (int run = 0; run < ColdRuns; ++run) {
         tape.InitSpeech(makeEngine(dir));
         tape.LoadTape(folder, route);
         cold.push_back(timeNext(tape));
@@ -173,10 +173,10 @@ int main(int argc, char** argv)
     // first "送り" follows it. Beside it, a warm "送り" of the same run once the list's
     // next entries are ready.
     std::vector<double> first, warmBeside;
-    for (int run = 0; run < kRouteSettingRuns; ++run) {
+    for (int run = 0; run < RouteSettingRuns; ++run) {
         tape.InitSpeech(makeEngine(dir));
         tape.LoadTape(folder, route);
-        Wait::pause(realTime, kLampTestMs);
+        Wait::pause(realTime, LampTestMs);
         first.push_back(timeNext(tape));
         Wait::until([&] { return !tape.Engine()->isPreparing(); }, 5);
         tape.StopSpeech();
@@ -213,17 +213,17 @@ int main(int argc, char** argv)
                 qPrintable(route), SDL_GetCurrentAudioDriver());
     std::printf("cold TapeNext -> first frame (right after LoadTape, no lamp test): median %.1f ms over %d runs "
                 "(no target; reported)\n",
-                Bench::statsOf(cold).median, kColdRuns);
+                Bench::statsOf(cold).median, ColdRuns);
     std::printf("synthesis rate: %.1f s of audio in %.1f s wall = %.1f x real time (no target; reported)\n",
                 audioSeconds, wallSeconds, wallSeconds > 0 ? audioSeconds / wallSeconds : 0.0);
     const Bench::Stats firstStats = Bench::statsOf(first);
     const Bench::Stats besideStats = Bench::statsOf(warmBeside);
     Bench::reportRatio("first TapeNext after a route setting -> first frame",
                        "first TapeNext", firstStats, "warm TapeNext beside it", besideStats,
-                       firstStats.median / besideStats.median, kTargetRatio);
+                       firstStats.median / besideStats.median, TargetRatio);
     const Bench::Stats work = Bench::statsOf(warm.work);
     const Bench::Stats limit = Bench::statsOf(warm.limit);
     Bench::reportRatio("warm TapeNext -> first frame", "TapeNext", work, "same file played on the channel", limit,
-                       work.median / limit.median, kTargetRatio);
+                       work.median / limit.median, TargetRatio);
     return 0;
 }

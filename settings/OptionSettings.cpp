@@ -27,10 +27,10 @@ void choose(std::array<bool, N>& members, std::span<const std::vector<int>> grou
     members.at(i); // out of range: throws like the other accessors
 }
 
-const std::vector<int> kOption3[] = {{0, 1}, {7, 6}, {3, 2}, {4, 5}};
-const std::vector<int> kPair[] = {{0, 1}};
-const std::vector<int> kOption2[] = {{0, 1}, {2, 3}};
-const std::vector<int> kOption4[] = {{0, 1, 2}};
+const std::vector<int> Option3Groups[] = {{0, 1}, {7, 6}, {3, 2}, {4, 5}};
+const std::vector<int> PairGroups[] = {{0, 1}};
+const std::vector<int> Option2Groups[] = {{0, 1}, {2, 3}};
+const std::vector<int> Option4Groups[] = {{0, 1, 2}};
 
 } // namespace
 
@@ -44,11 +44,11 @@ QString OptionSettings::todayText()
     return QDate::currentDate().toString(QStringLiteral("yyyy/MM/dd"));
 }
 
-void OptionSettings::setOption3(int i, bool on) { choose(m_option3, kOption3, i, on); }
-void OptionSettings::setOption6(int i, bool on) { choose(m_option6, kPair, i, on); }
-void OptionSettings::setOption2(int i, bool on) { choose(m_option2, kOption2, i, on); }
-void OptionSettings::setOption7(int i, bool on) { choose(m_option7, kPair, i, on); }
-void OptionSettings::setOption4(int i, bool on) { choose(m_option4, kOption4, i, on); }
+void OptionSettings::setOption3(int i, bool on) { choose(m_option3, Option3Groups, i, on); }
+void OptionSettings::setOption6(int i, bool on) { choose(m_option6, PairGroups, i, on); }
+void OptionSettings::setOption2(int i, bool on) { choose(m_option2, Option2Groups, i, on); }
+void OptionSettings::setOption7(int i, bool on) { choose(m_option7, PairGroups, i, on); }
+void OptionSettings::setOption4(int i, bool on) { choose(m_option4, Option4Groups, i, on); }
 
 bool OptionSettings::usesUserPanel(int backlight) const
 {

@@ -19,20 +19,20 @@ DeviceState deviceState = DeviceState::Untried;
 int openedRate = 0;
 Output* output = nullptr;
 
-constexpr int kRate = 48000;       // Open JTalk's output rate, so speech needs no resampling
-constexpr int kChunkFrames = 512;  // about 11 ms per mixing buffer
+constexpr int Rate = 48000;       // Open JTalk's output rate, so speech needs no resampling
+constexpr int ChunkFrames = 512;  // about 11 ms per mixing buffer
 
 bool open()
 {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
-    if (Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
+    if (Mix_OpenAudio(Rate, AUDIO_S16SYS, 2, ChunkFrames) != 0) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     Mix_Init(MIX_INIT_MP3);
-    Mix_AllocateChannels(kSpeechChannel + 1);
-    Mix_ReserveChannels(kSpeechChannel + 1);
+    Mix_AllocateChannels(SpeechChannel + 1);
+    Mix_ReserveChannels(SpeechChannel + 1);
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;

@@ -11,8 +11,8 @@ struct SDL_RWops;
 namespace AudioDevice {
 
 // Mixer channels: "S1".."S4" on 0..3, the speech engine on its own channel.
-constexpr int kSoundChannelCount = 4;
-constexpr int kSpeechChannel = 4;
+constexpr int SoundChannelCount = 4;
+constexpr int SpeechChannel = 4;
 
 // True when the mixer is open (opening it now if this is the first need).
 bool ensureOpen();

@@ -10,8 +10,8 @@ namespace MediaLimits {
 
 namespace {
 
-constexpr qint64 kMixerFrameBytes = 4;  // stereo, 16 bits
-constexpr int kMaxChunks = 64;          // chunks looked at before "data" is found
+constexpr qint64 MixerFrameBytes = 4;  // stereo, 16 bits
+constexpr int MaxChunks = 64;          // chunks looked at before "data" is found
 
 struct WaveFormat {
     std::uint16_t channels = 0;
@@ -50,7 +50,7 @@ qint64 decodedBytes(const WaveFormat& format, qint64 dataBytes, int mixerRate)
     const qint64 bits = qMax<qint64>(format.bits, 1);
     const qint64 frames = dataBytes * 8 / (bits * format.channels);
     const double mixerFrames = double(frames) * mixerRate / double(format.rate);
-    return qint64(mixerFrames) * kMixerFrameBytes + kMixerFrameBytes;
+    return qint64(mixerFrames) * MixerFrameBytes + MixerFrameBytes;
 }
 
 } // namespace
@@ -66,7 +66,7 @@ qint64 decodedWaveBytes(const QString& path, int mixerRate)
     std::optional<WaveFormat> format;
     QByteArray tag;
     quint32 size = 0;
-    for (int i = 0; i < kMaxChunks && readChunkHead(file, tag, size); ++i) {
+    for (int i = 0; i < MaxChunks && readChunkHead(file, tag, size); ++i) {
         const qint64 start = file.pos();
         if (tag == "fmt ") {
             format = readFormat(file, size);
@@ -83,19 +83,19 @@ qint64 decodedWaveBytes(const QString& path, int mixerRate)
 Verdict judge(const QString& path, int mixerRate)
 {
     const qint64 fileBytes = RegularFile::isRegular(path) ? QFile(path).size() : -1;
-    if (fileBytes < 0 || fileBytes > kMaxFileBytes)
+    if (fileBytes < 0 || fileBytes > MaxFileBytes)
         return Verdict::Refused;
     const qint64 decoded = decodedWaveBytes(path, mixerRate);
-    if (decoded > kMaxDecodedBytes)
+    if (decoded > MaxDecodedBytes)
         return Verdict::Refused;
-    if (fileBytes <= kInlineFileBytes || (decoded >= 0 && decoded <= kInlineDecodedBytes))
+    if (fileBytes <= InlineFileBytes || (decoded >= 0 && decoded <= InlineDecodedBytes))
         return Verdict::Inline;
     return Verdict::Background;
 }
 
 bool fitsSeconds(double seconds, int mixerRate)
 {
-    return seconds >= 0 && seconds * mixerRate * kMixerFrameBytes <= double(kMaxDecodedBytes);
+    return seconds >= 0 && seconds * mixerRate * MixerFrameBytes <= double(MaxDecodedBytes);
 }
 
 } // namespace MediaLimits

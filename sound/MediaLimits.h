@@ -11,14 +11,14 @@
 namespace MediaLimits {
 
 // Decoded audio of one sound: 64 MiB, about 5 minutes 49 seconds at the mixer's format.
-constexpr qint64 kMaxDecodedBytes = 64LL * 1024 * 1024;
+constexpr qint64 MaxDecodedBytes = 64LL * 1024 * 1024;
 // The file itself (the decoder reads all of it into memory first).
-constexpr qint64 kMaxFileBytes = 64LL * 1024 * 1024;
+constexpr qint64 MaxFileBytes = 64LL * 1024 * 1024;
 // A WAVE file whose decoded audio stays below this (about 5 seconds) is decoded at once on
-// the user-interface thread; so is any file below kInlineFileBytes. Everything else is
+// the user-interface thread; so is any file below InlineFileBytes. Everything else is
 // decoded on a worker thread.
-constexpr qint64 kInlineDecodedBytes = 1024LL * 1024;
-constexpr qint64 kInlineFileBytes = 16LL * 1024;
+constexpr qint64 InlineDecodedBytes = 1024LL * 1024;
+constexpr qint64 InlineFileBytes = 16LL * 1024;
 
 enum class Verdict { Refused, Inline, Background };
 
@@ -31,7 +31,7 @@ qint64 decodedWaveBytes(const QString& path, int mixerRate);
 Verdict judge(const QString& path, int mixerRate);
 
 // Whether a decoded length in seconds (of an MP3 file, known once its decoder has looked
-// at it) fits in kMaxDecodedBytes.
+// at it) fits in MaxDecodedBytes.
 bool fitsSeconds(double seconds, int mixerRate);
 
 } // namespace MediaLimits

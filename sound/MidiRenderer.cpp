@@ -12,9 +12,9 @@ namespace MidiRenderer {
 
 namespace {
 
-constexpr int kBlockFrames = 1024;
-constexpr int kMaxTailSeconds = 3;    // release of the last notes
-constexpr int kSilenceThreshold = 4;  // sample magnitude that counts as silence
+constexpr int BlockFrames = 1024;
+constexpr int MaxTailSeconds = 3;    // release of the last notes
+constexpr int SilenceThreshold = 4;  // sample magnitude that counts as silence
 
 struct SettingsDeleter { void operator()(fluid_settings_t* s) const { delete_fluid_settings(s); } };
 struct SynthDeleter { void operator()(fluid_synth_t* s) const { delete_fluid_synth(s); } };
@@ -23,11 +23,11 @@ struct PlayerDeleter { void operator()(fluid_player_t* p) const { delete_fluid_p
 
 bool renderBlock(fluid_synth_t* synth, QByteArray& out)
 {
-    std::vector<std::int16_t> block(kBlockFrames * 2);
-    fluid_synth_write_s16(synth, kBlockFrames, block.data(), 0, 2, block.data(), 1, 2);
+    std::vector<std::int16_t> block(BlockFrames * 2);
+    fluid_synth_write_s16(synth, BlockFrames, block.data(), 0, 2, block.data(), 1, 2);
     out.append(reinterpret_cast<const char*>(block.data()), qsizetype(block.size() * 2));
     for (std::int16_t sample : block)
-        if (sample > kSilenceThreshold || sample < -kSilenceThreshold)
+        if (sample > SilenceThreshold || sample < -SilenceThreshold)
             return true;
     return false;
 }
@@ -41,14 +41,14 @@ QByteArray renderPlayer(fluid_synth_t* synth, fluid_player_t* player, int sample
                         const std::atomic_bool* cancelled)
 {
     QByteArray pcm;
-    const qsizetype blockBytes = kBlockFrames * 4;
-    const qsizetype limit = MediaLimits::kMaxDecodedBytes - qsizetype(sampleRate) * 4 * kMaxTailSeconds;
+    const qsizetype blockBytes = BlockFrames * 4;
+    const qsizetype limit = MediaLimits::MaxDecodedBytes - qsizetype(sampleRate) * 4 * MaxTailSeconds;
     while (fluid_player_get_status(player) == FLUID_PLAYER_PLAYING && pcm.size() + blockBytes <= limit) {
         if (isCancelled(cancelled))
             return {};
         renderBlock(synth, pcm);
     }
-    const int tailBlocks = sampleRate * kMaxTailSeconds / kBlockFrames;
+    const int tailBlocks = sampleRate * MaxTailSeconds / BlockFrames;
     for (int i = 0; i < tailBlocks && !isCancelled(cancelled) && renderBlock(synth, pcm); ++i) {
     }
     return isCancelled(cancelled) ? QByteArray() : pcm;

@@ -15,7 +15,7 @@ bool isMidiFile(const QString& path);
 
 // A WAVE image of the whole piece (plus its release tail) at sampleRate, stereo;
 // empty when the file is not a MIDI file or the synthesiser cannot be set up. The piece is
-// cut where its audio would pass MediaLimits::kMaxDecodedBytes. Safe to call on a worker
+// cut where its audio would pass MediaLimits::MaxDecodedBytes. Safe to call on a worker
 // thread; rendering stops within one block of 1024 frames once cancelled is set, and the
 // result is then empty.
 QByteArray renderToWav(const QString& midiPath, int sampleRate, const std::atomic_bool* cancelled = nullptr);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kParallelJobs = 3;
+constexpr int ParallelJobs = 3;
 
 QString resolveProgram(const QString& program)
 {
@@ -156,7 +156,7 @@ void SpeechEngine::startJob(const Pending& pending)
 
 void SpeechEngine::startQueued()
 {
-    while (!m_queue.empty() && m_jobs.size() < kParallelJobs) {
+    while (!m_queue.empty() && m_jobs.size() < ParallelJobs) {
         const Pending next = m_queue.front();
         m_queue.pop_front();
         if (!m_cache.contains(next.key) && !m_jobs.contains(next.key))

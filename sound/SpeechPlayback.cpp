@@ -21,7 +21,7 @@ bool SpeechPlayback::start(Mix_Chunk* chunk)
     m_chunk = chunk;
     if (!m_chunk)
         return false;
-    return AudioDevice::play(AudioDevice::kSpeechChannel, m_chunk);
+    return AudioDevice::play(AudioDevice::SpeechChannel, m_chunk);
 }
 
 void SpeechPlayback::stop()
@@ -29,12 +29,12 @@ void SpeechPlayback::stop()
     m_loader.cancel();
     if (!m_chunk)
         return;
-    AudioDevice::halt(AudioDevice::kSpeechChannel);
+    AudioDevice::halt(AudioDevice::SpeechChannel);
     Mix_FreeChunk(m_chunk);
     m_chunk = nullptr;
 }
 
 bool SpeechPlayback::isPlaying() const
 {
-    return m_loader.isLoading() || (m_chunk && AudioDevice::isPlaying(AudioDevice::kSpeechChannel));
+    return m_loader.isLoading() || (m_chunk && AudioDevice::isPlaying(AudioDevice::SpeechChannel));
 }

@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr qint64 kWavHeaderSize = 44;
-constexpr int kKillWaitMs = 500;
+constexpr qint64 WavHeaderSize = 44;
+constexpr int KillWaitMs = 500;
 
 } // namespace
 
@@ -31,7 +31,7 @@ SynthesisJob::~SynthesisJob()
     m_process.disconnect(this);
     killGroup();
     if (m_process.state() != QProcess::NotRunning)
-        m_process.waitForFinished(kKillWaitMs);
+        m_process.waitForFinished(KillWaitMs);
 }
 
 // A process id is not given out again while a group of that id has members, so the
@@ -78,7 +78,7 @@ bool SynthesisJob::writeTextFile() const
 void SynthesisJob::onProcessFinished(int exitCode, QProcess::ExitStatus status)
 {
     const bool ok = status == QProcess::NormalExit && exitCode == 0
-                    && QFileInfo(m_request.wavFile).size() > kWavHeaderSize;
+                    && QFileInfo(m_request.wavFile).size() > WavHeaderSize;
     killGroup();
     finish(ok);
 }

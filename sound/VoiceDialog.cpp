@@ -13,7 +13,7 @@ namespace {
 
 // Speed and intonation move in hundredths on their sliders; pitch and volume in whole
 // half tones and decibels.
-constexpr double kHundredths = 100.0;
+constexpr double Hundredths = 100.0;
 
 int toSlider(double value, double scale)
 {
@@ -31,12 +31,12 @@ VoiceDialog::VoiceDialog(SpeechEngine& engine, QWidget* owner)
     setObjectName(QStringLiteral("VoiceDialog"));
     const VoiceSettings& voice = engine.voice();
     auto* form = new QFormLayout;
-    m_speed = addSlider("sldSpeed", toSlider(kSpeedMin, kHundredths), toSlider(kSpeedMax, kHundredths),
-                        toSlider(voice.speed, kHundredths));
-    m_pitch = addSlider("sldPitch", int(kPitchMin), int(kPitchMax), toSlider(voice.pitch, 1.0));
-    m_volume = addSlider("sldVolume", int(kVolumeMin), int(kVolumeMax), toSlider(voice.volume, 1.0));
-    m_intonation = addSlider("sldIntonation", toSlider(kIntonationMin, kHundredths),
-                             toSlider(kIntonationMax, kHundredths), toSlider(voice.intonation, kHundredths));
+    m_speed = addSlider("sldSpeed", toSlider(SpeedMin, Hundredths), toSlider(SpeedMax, Hundredths),
+                        toSlider(voice.speed, Hundredths));
+    m_pitch = addSlider("sldPitch", int(PitchMin), int(PitchMax), toSlider(voice.pitch, 1.0));
+    m_volume = addSlider("sldVolume", int(VolumeMin), int(VolumeMax), toSlider(voice.volume, 1.0));
+    m_intonation = addSlider("sldIntonation", toSlider(IntonationMin, Hundredths),
+                             toSlider(IntonationMax, Hundredths), toSlider(voice.intonation, Hundredths));
     form->addRow(QStringLiteral("速さ"), m_speed);
     form->addRow(QStringLiteral("高さ"), m_pitch);
     form->addRow(QStringLiteral("音量"), m_volume);
@@ -69,10 +69,10 @@ QSlider* VoiceDialog::addSlider(const char* name, int low, int high, int value)
 VoiceSettings VoiceDialog::chosenVoice() const
 {
     VoiceSettings voice;
-    voice.speed = m_speed->value() / kHundredths;
+    voice.speed = m_speed->value() / Hundredths;
     voice.pitch = m_pitch->value();
     voice.volume = m_volume->value();
-    voice.intonation = m_intonation->value() / kHundredths;
+    voice.intonation = m_intonation->value() / Hundredths;
     return voice;
 }
 

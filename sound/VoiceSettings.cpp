@@ -41,10 +41,10 @@ VoiceSettings VoiceSettings::load(const QString& path)
     VoiceSettings voice;
     const SideSettings::File side(path);
     const QSettings& file = side.values();
-    voice.speed = readValue(file, "Voice/Speed", voice.speed, kSpeedMin, kSpeedMax);
-    voice.pitch = readValue(file, "Voice/Pitch", voice.pitch, kPitchMin, kPitchMax);
-    voice.volume = readValue(file, "Voice/Volume", voice.volume, kVolumeMin, kVolumeMax);
-    voice.intonation = readValue(file, "Voice/Intonation", voice.intonation, kIntonationMin, kIntonationMax);
+    voice.speed = readValue(file, "Voice/Speed", voice.speed, SpeedMin, SpeedMax);
+    voice.pitch = readValue(file, "Voice/Pitch", voice.pitch, PitchMin, PitchMax);
+    voice.volume = readValue(file, "Voice/Volume", voice.volume, VolumeMin, VolumeMax);
+    voice.intonation = readValue(file, "Voice/Intonation", voice.intonation, IntonationMin, IntonationMax);
     return voice;
 }
 

@@ -27,8 +27,8 @@ struct VoiceSettings {
 
 // The ranges the voice dialog offers.
 namespace VoiceRange {
-constexpr double kSpeedMin = 0.5, kSpeedMax = 2.0;
-constexpr double kPitchMin = -12.0, kPitchMax = 12.0;
-constexpr double kVolumeMin = -20.0, kVolumeMax = 10.0;
-constexpr double kIntonationMin = 0.0, kIntonationMax = 2.0;
+constexpr double SpeedMin = 0.5, SpeedMax = 2.0;
+constexpr double PitchMin = -12.0, PitchMax = 12.0;
+constexpr double VolumeMin = -20.0, VolumeMax = 10.0;
+constexpr double IntonationMin = 0.0, IntonationMax = 2.0;
 } // namespace VoiceRange

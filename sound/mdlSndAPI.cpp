@@ -13,12 +13,12 @@ namespace mdlSndAPI {
 namespace {
 
 // The four named channels; channel i plays on mixer channel i.
-std::array<SoundChannel, AudioDevice::kSoundChannelCount> channels = {SoundChannel(0), SoundChannel(1),
+std::array<SoundChannel, AudioDevice::SoundChannelCount> channels = {SoundChannel(0), SoundChannel(1),
                                                                       SoundChannel(2), SoundChannel(3)};
 
 SoundChannel* channelNamed(const QString& name)
 {
-    static const std::array<QString, AudioDevice::kSoundChannelCount> names = {
+    static const std::array<QString, AudioDevice::SoundChannelCount> names = {
         QStringLiteral("S1"), QStringLiteral("S2"), QStringLiteral("S3"), QStringLiteral("S4")};
     for (std::size_t i = 0; i < names.size(); ++i)
         if (names[i] == name)

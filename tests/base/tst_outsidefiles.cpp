@@ -163,10 +163,10 @@ private slots:
         QTest::addColumn<bool>("shortened");
         const QString path = QStringLiteral("/") + QString(65534, QLatin1Char('a'));
         QTest::newRow("ordinary") << QStringLiteral("エラー Code:75\r\n内容:読めません") << false;
-        QTest::newRow("line at the limit") << QString(MessageText::kMaxLineLength, QChar(0x3042)) << false;
-        QTest::newRow("line past the limit") << QString(MessageText::kMaxLineLength + 1, QChar(0x3042)) << true;
+        QTest::newRow("line at the limit") << QString(MessageText::MaxLineLength, QChar(0x3042)) << false;
+        QTest::newRow("line past the limit") << QString(MessageText::MaxLineLength + 1, QChar(0x3042)) << true;
         QTest::newRow("65535-character path") << QStringLiteral("エラー\r\n") + path << true;
-        QTest::newRow("many lines") << QStringLiteral("行\n").repeated(MessageText::kMaxLines + 5) << true;
+        QTest::newRow("many lines") << QStringLiteral("行\n").repeated(MessageText::MaxLines + 5) << true;
         QTest::newRow("surrogate pairs") << QString::fromUcs4(U"𠮷").repeated(300) << true;
     }
 
@@ -181,9 +181,9 @@ private slots:
             return;
         }
         const QStringList lines = fitted.shown.split(QLatin1Char('\n'));
-        QVERIFY(lines.size() <= MessageText::kMaxLines + 1);
+        QVERIFY(lines.size() <= MessageText::MaxLines + 1);
         for (const QString& line : lines) {
-            QVERIFY(line.size() <= MessageText::kMaxLineLength + 1);
+            QVERIFY(line.size() <= MessageText::MaxLineLength + 1);
             QVERIFY(line.isEmpty() || !line.back().isHighSurrogate());
             QVERIFY(line.isEmpty() || !line.front().isLowSurrogate());
         }

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr int kBand = 10;  // each element of a test layout has a band of its own
+constexpr int Band = 10;  // each element of a test layout has a band of its own
 
 QByteArray writePlugin(const QTemporaryDir& dir, const QString& name, int width, int height, const QByteArray& layout)
 {
@@ -47,7 +47,7 @@ QImage draw(const QByteArray& plugin, const QString& stop)
 
 bool bandHasInk(const QImage& image, int band)
 {
-    for (int y = band * kBand; y < (band + 1) * kBand && y < image.height(); ++y)
+    for (int y = band * Band; y < (band + 1) * Band && y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             if (qGray(image.pixel(x, y)) < 128)
                 return true;
@@ -91,9 +91,9 @@ private slots:
         QFETCH(int, drawn);
         QByteArray layout;
         for (int band = 0; band < 20; ++band)
-            layout += QByteArray(element).replace("%1", QByteArray::number(band * kBand)) + '\n';
+            layout += QByteArray(element).replace("%1", QByteArray::number(band * Band)) + '\n';
         const QByteArray plugin = writePlugin(m_dir, QStringLiteral("%1.4SP").arg(QTest::currentDataTag()), 2000,
-                                              20 * kBand, layout);
+                                              20 * Band, layout);
         const QImage image = draw(plugin, stop);
         QVERIFY(!image.isNull());
         for (int band = 0; band < 20; ++band)

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (decoded < -1)
             std::abort();
         const MediaLimits::Verdict verdict = MediaLimits::judge(path, mixerRate);
-        if (decoded > MediaLimits::kMaxDecodedBytes && verdict != MediaLimits::Verdict::Refused)
+        if (decoded > MediaLimits::MaxDecodedBytes && verdict != MediaLimits::Verdict::Refused)
             std::abort();
     }
     const double seconds = WavImage::durationSeconds(QByteArray(reinterpret_cast<const char*>(data), qsizetype(size)));

@@ -10,8 +10,8 @@ namespace SoundFixtures {
 
 namespace {
 
-constexpr int kToneRate = 48000;
-constexpr int kTonePeriod = 96;  // 500 Hz
+constexpr int ToneRate = 48000;
+constexpr int TonePeriod = 96;  // 500 Hz
 
 QByteArray variableLength(quint32 value)
 {
@@ -32,16 +32,16 @@ QByteArray bigEndian32(quint32 value)
 
 void writeTone(const QString& path, int ms, int amplitude)
 {
-    const int frames = kToneRate * ms / 1000;
+    const int frames = ToneRate * ms / 1000;
     QByteArray samples;
     samples.reserve(frames * 2);
     for (int i = 0; i < frames; ++i) {
-        const qint16 value = qint16((i % kTonePeriod) < kTonePeriod / 2 ? amplitude : -amplitude);
+        const qint16 value = qint16((i % TonePeriod) < TonePeriod / 2 ? amplitude : -amplitude);
         char bytes[2];
         qToLittleEndian(value, bytes);
         samples.append(bytes, 2);
     }
-    writeBytes(path, WavImage::fromPcm16(samples, kToneRate, 1));
+    writeBytes(path, WavImage::fromPcm16(samples, ToneRate, 1));
 }
 
 // 480 ticks per quarter note at the default 120 beats per minute: 960 ticks a second.
@@ -61,7 +61,7 @@ void writeMidiNote(const QString& path, int ms)
 
 bool isChildRun()
 {
-    return qEnvironmentVariableIsSet(kChildVariable);
+    return qEnvironmentVariableIsSet(ChildVariable);
 }
 
 } // namespace SoundFixtures

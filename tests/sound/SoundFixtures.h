@@ -18,7 +18,7 @@ void writeMidiNote(const QString& path, int ms);
 using FixtureFiles::writeBytes;
 
 // Set in the environment of a child run; its value names the child's job.
-constexpr const char* kChildVariable = "RUVANO_SOUND_CHILD";
+constexpr const char* ChildVariable = "RUVANO_SOUND_CHILD";
 bool isChildRun();
 
 } // namespace SoundFixtures

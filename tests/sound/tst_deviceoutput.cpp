@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr int kAmplitude = 12000;
-constexpr int kToneMs = 400;
-constexpr int kOutputRate = 48000;  // the mixer's rate; stereo signed 16-bit frames
+constexpr int Amplitude = 12000;
+constexpr int ToneMs = 400;
+constexpr int OutputRate = 48000;  // the mixer's rate; stereo signed 16-bit frames
 
 // Frames whose left sample is at least half the tone's amplitude.
 int loudFrames(const QByteArray& output)
@@ -25,7 +25,7 @@ int loudFrames(const QByteArray& output)
     int count = 0;
     for (qsizetype offset = 0; offset + 4 <= output.size(); offset += 4) {
         const qint16 left = qFromLittleEndian<qint16>(output.constData() + offset);
-        if (left >= kAmplitude / 2 || left <= -kAmplitude / 2)
+        if (left >= Amplitude / 2 || left <= -Amplitude / 2)
             ++count;
     }
     return count;
@@ -35,7 +35,7 @@ int runChild(const QString& job, const QStringList& environment)
 {
     QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(SoundFixtures::kChildVariable, job);
+    env.insert(SoundFixtures::ChildVariable, job);
     for (const QString& entry : environment)
         env.insert(entry.section('=', 0, 0), entry.section('=', 1));
     child.setProcessEnvironment(env);
@@ -59,14 +59,14 @@ private slots:
         SKIP_IN_CHILD_RUN();
         const QString tone = m_dir.filePath("tone.wav");
         const QString output = m_dir.filePath("out.raw");
-        SoundFixtures::writeTone(tone, kToneMs, kAmplitude);
+        SoundFixtures::writeTone(tone, ToneMs, Amplitude);
         QCOMPARE(runChild("play", {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + output,
                                    "RUVANO_SOUND_FILE=" + tone}),
                  0);
         QFile file(output);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const int frames = loudFrames(file.readAll());
-        const int expected = kOutputRate * kToneMs / 1000;
+        const int expected = OutputRate * ToneMs / 1000;
         QVERIFY2(frames > expected * 9 / 10 && frames < expected * 11 / 10, qPrintable(QString::number(frames)));
     }
 
@@ -86,7 +86,7 @@ private slots:
     // The child's part: plays the file waiting for its end, then closes every channel.
     void childPlays()
     {
-        if (qEnvironmentVariable(SoundFixtures::kChildVariable) != "play")
+        if (qEnvironmentVariable(SoundFixtures::ChildVariable) != "play")
             QSKIP("only in a child run");
         mdlSndAPI::PlaySoundFile(qEnvironmentVariable("RUVANO_SOUND_FILE"), "S1", 1, 200);
         mdlSndAPI::CloseAllSounds();

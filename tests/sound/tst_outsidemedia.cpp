@@ -30,7 +30,7 @@ using namespace mdlSndAPI;
 
 namespace {
 
-constexpr int kMixerRate = 48000;
+constexpr int MixerRate = 48000;
 
 // A WAVE header (PCM) claiming dataBytes of audio; the file is then made fileBytes long
 // without writing them, so that a gigabyte costs nothing on disk.
@@ -57,7 +57,7 @@ void writeSparseWave(const QString& path, int channels, int rate, int bits, qint
 }
 
 // 8-bit mono at 8 kHz grows 24 times when decoded to the mixer's format.
-constexpr qint64 kGrowth = 24;
+constexpr qint64 Growth = 24;
 
 bool processGone(qint64 pid)
 {
@@ -121,7 +121,7 @@ private slots:
         QTest::addColumn<qint64>("dataBytes");
         QTest::addColumn<qint64>("fileBytes");
         QTest::addColumn<Verdict>("verdict");
-        const qint64 atLimit = MediaLimits::kMaxDecodedBytes / kGrowth - 1;
+        const qint64 atLimit = MediaLimits::MaxDecodedBytes / Growth - 1;
         QTest::newRow("short tone, at once") << 1 << 48000 << 16 << qint64(96000) << qint64(96044) << Verdict::Inline;
         QTest::newRow("ten seconds, on a worker") << 1 << 48000 << 16 << qint64(960000) << qint64(960044)
                                                   << Verdict::Background;
@@ -146,7 +146,7 @@ private slots:
         QFETCH(MediaLimits::Verdict, verdict);
         const QString file = path(QStringLiteral("judged-%1.wav").arg(QTest::currentDataTag()));
         writeSparseWave(file, channels, rate, bits, dataBytes, fileBytes);
-        QCOMPARE(MediaLimits::judge(file, kMixerRate), verdict);
+        QCOMPARE(MediaLimits::judge(file, MixerRate), verdict);
         QFile::remove(file);
     }
 
@@ -160,7 +160,7 @@ private slots:
         QTest::newRow("1.1 GB WAVE") << "huge.wav" << qint64(1'100'000'000) << false;
         QTest::newRow("1.5 GB WAVE") << "huger.wav" << qint64(1'500'000'000) << false;
         QTest::newRow("1.1 GB named .mp3") << "huge.mp3" << qint64(1'100'000'000) << false;
-        QTest::newRow("at the limit") << "large.wav" << MediaLimits::kMaxDecodedBytes / kGrowth - 1 << true;
+        QTest::newRow("at the limit") << "large.wav" << MediaLimits::MaxDecodedBytes / Growth - 1 << true;
     }
 
     void hugeSoundsAreRefusedOnTheChannel()
@@ -212,7 +212,7 @@ private slots:
         SoundFixtures::writeMidiNote(midi, 10 * 60 * 1000);
         std::atomic_bool cancelled = false;
         QByteArray result("not yet");
-        std::thread rendering([&] { result = MidiRenderer::renderToWav(midi, kMixerRate, &cancelled); });
+        std::thread rendering([&] { result = MidiRenderer::renderToWav(midi, MixerRate, &cancelled); });
         cancelled = true;
         rendering.join();
         QVERIFY(result.isEmpty());
@@ -222,9 +222,9 @@ private slots:
     {
         const QString midi = path("cut.mid");
         SoundFixtures::writeMidiNote(midi, 10 * 60 * 1000);
-        const QByteArray wav = MidiRenderer::renderToWav(midi, kMixerRate);
+        const QByteArray wav = MidiRenderer::renderToWav(midi, MixerRate);
         QVERIFY(!wav.isEmpty());
-        QVERIFY(wav.size() <= MediaLimits::kMaxDecodedBytes + 44);
+        QVERIFY(wav.size() <= MediaLimits::MaxDecodedBytes + 44);
     }
 
     // A synthesiser that writes a 1.1 GB answer: speaking fails quietly, nothing breaks.

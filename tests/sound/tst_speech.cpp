@@ -15,10 +15,10 @@
 
 namespace {
 
-constexpr int kSynthesisTimeoutMs = 60000;
+constexpr int SynthesisTimeoutMs = 60000;
 
-const QString kSentence = QStringLiteral("次は、市役所前です。お降りの方はボタンでお知らせください。");
-const QString kShort = QStringLiteral("発車します。");
+const QString Sentence = QStringLiteral("次は、市役所前です。お降りの方はボタンでお知らせください。");
+const QString Short = QStringLiteral("発車します。");
 
 // Seconds of audio in a WAVE file written by the synthesiser.
 double wavSeconds(const QString& path)
@@ -31,7 +31,7 @@ double wavSeconds(const QString& path)
 
 bool speechChannelPlaying()
 {
-    return Mix_Playing(AudioDevice::kSpeechChannel) != 0;
+    return Mix_Playing(AudioDevice::SpeechChannel) != 0;
 }
 
 } // namespace
@@ -78,11 +78,11 @@ private slots:
         SpeechEngine engine(paths());
         QVERIFY(engine.isAvailable());
         QSignalSpy started(&engine, &SpeechEngine::speechStarted);
-        engine.speak(kSentence);
+        engine.speak(Sentence);
         QVERIFY(engine.isSpeaking());
-        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, kSynthesisTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, SynthesisTimeoutMs);
         QVERIFY(speechChannelPlaying());
-        const double seconds = wavSeconds(engine.preparedFile(kSentence));
+        const double seconds = wavSeconds(engine.preparedFile(Sentence));
         QVERIFY2(seconds > 1.0 && seconds < 10.0, qPrintable(QString::number(seconds)));
     }
 
@@ -90,8 +90,8 @@ private slots:
     {
         SpeechEngine engine(paths());
         QSignalSpy started(&engine, &SpeechEngine::speechStarted);
-        engine.speak(kSentence);
-        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, kSynthesisTimeoutMs);
+        engine.speak(Sentence);
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, SynthesisTimeoutMs);
         engine.stop();
         QVERIFY(!engine.isSpeaking());
         QVERIFY(!speechChannelPlaying());
@@ -114,7 +114,7 @@ private slots:
         (part == "program" ? missing.program : part == "dictionary" ? missing.dictionary : missing.voice) = nowhere;
         SpeechEngine engine(missing);
         QVERIFY(!engine.isAvailable());
-        engine.speak(kShort);
+        engine.speak(Short);
         QVERIFY(!engine.isSpeaking());
         QVERIFY(engine.hasFailed());
         QCOMPARE(engine.synthesisCount(), 0);
@@ -123,13 +123,13 @@ private slots:
     void preparedTextStartsAtOnce()
     {
         SpeechEngine engine(paths());
-        engine.prepare({kShort, kSentence, kShort});
+        engine.prepare({Short, Sentence, Short});
         QVERIFY(engine.isPreparing());
-        QTRY_VERIFY_WITH_TIMEOUT(!engine.isPreparing(), kSynthesisTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!engine.isPreparing(), SynthesisTimeoutMs);
         QCOMPARE(engine.synthesisCount(), 2);
-        engine.speak(kSentence);
+        engine.speak(Sentence);
         QVERIFY(speechChannelPlaying());
-        QCOMPARE(engine.speakingText(), kSentence);
+        QCOMPARE(engine.speakingText(), Sentence);
         QCOMPARE(engine.synthesisCount(), 2);
     }
 
@@ -137,9 +137,9 @@ private slots:
     {
         SpeechEngine engine(paths());
         QSignalSpy started(&engine, &SpeechEngine::speechStarted);
-        engine.speak(kShort);
+        engine.speak(Short);
         engine.stop();
-        QTRY_VERIFY_WITH_TIMEOUT(engine.isPrepared(kShort), kSynthesisTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.isPrepared(Short), SynthesisTimeoutMs);
         QCOMPARE(started.count(), 0);
         QVERIFY(!speechChannelPlaying());
     }
@@ -148,11 +148,11 @@ private slots:
     {
         SpeechEngine engine(paths());
         QSignalSpy started(&engine, &SpeechEngine::speechStarted);
-        engine.speak(kShort);
-        engine.speak(kSentence);
-        QTRY_VERIFY_WITH_TIMEOUT(engine.isPrepared(kShort) && engine.isPrepared(kSentence), kSynthesisTimeoutMs);
+        engine.speak(Short);
+        engine.speak(Sentence);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.isPrepared(Short) && engine.isPrepared(Sentence), SynthesisTimeoutMs);
         QCOMPARE(started.count(), 1);
-        QCOMPARE(engine.speakingText(), kSentence);
+        QCOMPARE(engine.speakingText(), Sentence);
     }
 
     void misbehavingSynthesiserRecovers_data()
@@ -171,26 +171,26 @@ private slots:
         SpeechEngine engine(stand_in);
         engine.setTimeoutMs(1500);
         QSignalSpy started(&engine, &SpeechEngine::speechStarted);
-        engine.speak(kShort);
-        QTRY_VERIFY_WITH_TIMEOUT(engine.hasFailed(), kSynthesisTimeoutMs);
+        engine.speak(Short);
+        QTRY_VERIFY_WITH_TIMEOUT(engine.hasFailed(), SynthesisTimeoutMs);
         QVERIFY(!engine.isSpeaking());
-        engine.speak(kShort);
-        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, kSynthesisTimeoutMs);
+        engine.speak(Short);
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, SynthesisTimeoutMs);
         QVERIFY(!engine.hasFailed());
     }
 
     void voiceSettingsShapeTheSpeech()
     {
         SpeechEngine engine(paths());
-        engine.prepare({kSentence});
-        QTRY_VERIFY_WITH_TIMEOUT(engine.isPrepared(kSentence), kSynthesisTimeoutMs);
-        const double normal = wavSeconds(engine.preparedFile(kSentence));
+        engine.prepare({Sentence});
+        QTRY_VERIFY_WITH_TIMEOUT(engine.isPrepared(Sentence), SynthesisTimeoutMs);
+        const double normal = wavSeconds(engine.preparedFile(Sentence));
         VoiceSettings fast;
         fast.speed = 1.5;
         engine.setVoice(fast);
-        QVERIFY(!engine.isPrepared(kSentence));
-        QTRY_VERIFY_WITH_TIMEOUT(engine.isPrepared(kSentence), kSynthesisTimeoutMs);
-        const double quick = wavSeconds(engine.preparedFile(kSentence));
+        QVERIFY(!engine.isPrepared(Sentence));
+        QTRY_VERIFY_WITH_TIMEOUT(engine.isPrepared(Sentence), SynthesisTimeoutMs);
+        const double quick = wavSeconds(engine.preparedFile(Sentence));
         QVERIFY2(quick < normal * 0.8, qPrintable(QString("%1 %2").arg(quick).arg(normal)));
         QCOMPARE(SpeechEngine(paths()).voice(), fast);
     }
