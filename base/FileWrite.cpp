@@ -59,6 +59,16 @@ std::optional<Error> writeAll(QSaveFile& file, const QString& path, QByteArrayVi
     return std::nullopt;
 }
 
+// What is at the path, when anything is, refused as save() refuses it.
+std::optional<Error> refusalOf(const QString& path, const struct stat& old, ReadOnlyTargets readOnly)
+{
+    if (!S_ISREG(old.st_mode))
+        return Error{Failure::NotRegular, path, QStringLiteral("通常のファイルではありません。")};
+    if (readOnly == ReadOnlyTargets::Refuse && !(old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)))
+        return Error{Failure::ReadOnly, path, QStringLiteral("読み取り専用のファイルです。")};
+    return std::nullopt;
+}
+
 } // namespace
 
 QString Error::text() const
@@ -74,10 +84,9 @@ std::optional<Error> save(const QString& path, QByteArrayView bytes, ReadOnlyTar
 {
     struct stat old {};
     const bool exists = ::stat(QFile::encodeName(path).constData(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode))
-        return Error{Failure::NotRegular, path, QStringLiteral("通常のファイルではありません。")};
-    if (exists && readOnly == ReadOnlyTargets::Refuse && !(old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)))
-        return Error{Failure::ReadOnly, path, QStringLiteral("読み取り専用のファイルです。")};
+    if (exists)
+        if (std::optional<Error> refused = refusalOf(path, old, readOnly))
+            return refused;
 
     QSaveFile file(path);
     errno = 0;
@@ -97,6 +106,14 @@ std::optional<Error> save(const QString& path, QByteArrayView bytes, ReadOnlyTar
     if (!file.commit())
         return systemError(path, Failure::Replace, errno, file.errorString());
     return std::nullopt;
+}
+
+std::optional<Error> refusal(const QString& path, ReadOnlyTargets readOnly)
+{
+    struct stat old {};
+    if (::stat(QFile::encodeName(path).constData(), &old) != 0)
+        return std::nullopt;
+    return refusalOf(path, old, readOnly);
 }
 
 std::optional<QString> replace(const QString& path, QByteArrayView bytes)

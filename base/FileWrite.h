@@ -41,6 +41,11 @@ enum class ReadOnlyTargets { Refuse, Replace };
 std::optional<Error> save(const QString& path, QByteArrayView bytes,
                           ReadOnlyTargets readOnly = ReadOnlyTargets::Refuse);
 
+// The refusal save() would give path before writing anything (NotRegular, ReadOnly), so
+// that a caller writing several files checks them all first and writes none when one
+// of them cannot be replaced; nothing when path may be written.
+std::optional<Error> refusal(const QString& path, ReadOnlyTargets readOnly = ReadOnlyTargets::Refuse);
+
 // save() for callers that only need the sentence.
 std::optional<QString> replace(const QString& path, QByteArrayView bytes);
 

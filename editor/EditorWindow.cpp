@@ -1,5 +1,6 @@
 #include "editor/EditorWindow.h"
 
+#include "base/FileWrite.h"
 #include "base/widgets/MessageBox.h"
 #include "base/ProgramInfo.h"
 #include "base/SaveLeftovers.h"
@@ -315,8 +316,9 @@ bool EditorWindow::saveAs(const QString& farePath)
     const bool writeTape = m_tapeBox->isEnabled()
                            && (m_tape->rowCount() > 0 || (tapePath == m_tapePath && QFileInfo::exists(tapePath)));
     const bool writeStops = anyStopValue || !newName;
-    if (newName && !replacingConfirmed({farePath, anyStopValue ? stopsPath : QString(),
-                                        writeTape ? tapePath : QString()}))
+    // Without stop values the side file is only removed, never written.
+    const QStringList replaced{farePath, anyStopValue ? stopsPath : QString(), writeTape ? tapePath : QString()};
+    if (!replaceable(replaced) || (newName && !replacingConfirmed(replaced)))
         return false;
     for (const QString& path : {farePath, stopsPath, tapePath})
         SaveLeftovers::removeStale(path);
@@ -337,6 +339,22 @@ bool EditorWindow::saveAs(const QString& farePath)
     // What the board will show oddly is worth a word, though the file is fine.
     const std::vector<FareFile::Problem> notes = FareFile::review(m_fares->fareRows());
     statusBar()->showMessage(QStringLiteral("保存しました。") + (notes.empty() ? QString() : QStringLiteral("注意：") + notes.front().what));
+    return true;
+}
+
+// A file of the save that cannot be replaced is named before any is written, so that a
+// save is never left half done (a new fare file beside its old list).
+bool EditorWindow::replaceable(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        if (path.isEmpty())
+            continue;
+        if (const std::optional<FileWrite::Error> refused = FileWrite::refusal(path)) {
+            MessageBox::show(this, QStringLiteral("保存できませんでした。\n") + refused->text(), MessageBox::Buttons::Ok,
+                             MessageBox::Icon::Error);
+            return false;
+        }
+    }
     return true;
 }
 

@@ -72,6 +72,9 @@ private:
     // Asks once about every one of paths that exists (empty ones are passed over); true
     // when there is none or the user agrees to replace them.
     bool replacingConfirmed(const QStringList& paths);
+    // False, the reason shown, when one of paths (empty ones passed over) cannot be
+    // replaced: not a regular file, or read-only.
+    bool replaceable(const QStringList& paths);
     void buildMenus();
     QWidget* buildTapePane();
     void newRoute();

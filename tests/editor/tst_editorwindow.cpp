@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -353,6 +354,47 @@ private slots:
         QCOMPARE(bytesOf(otherFare) == fareBefore, !agree);
         QCOMPARE(bytesOf(otherTape) == tapeBefore, !(agree && ownList));
         QCOMPARE(bytesOf(otherTape).isEmpty(), false);
+    }
+
+    void fileThatCannotBeReplacedStopsTheWholeSave_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("read-only list") << "read-only list" << QStringLiteral("12tp.csv は読み取り専用のファイルです。");
+        QTest::newRow("folder as the stops file") << "stops folder" << QStringLiteral("12.hy3.stops は通常のファイルではありません。");
+    }
+    // A file of the save that cannot be replaced is named before any is written: the
+    // fare file stays as it was and the edit stays unsaved.
+    void fileThatCannotBeReplacedStopsTheWholeSave()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, says);
+        Route route;
+        OpenEditor e(route.fare);
+        QVERIFY(e.ready());
+        typeIntoCell(e.table(), e.cell(0, FareColumns::ofData(1)), "500");
+        typeIntoCell(e.table(), e.cell(1, FareColumns::Km), "2.5");
+        // Made so while the route is open, as another program may.
+        if (kind == QLatin1String("stops folder"))
+            QVERIFY(QDir().mkdir(route.dir.filePath(QStringLiteral("12.hy3.stops"))));
+        else
+            QVERIFY(QFile::setPermissions(route.tape, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        const QByteArray fareBefore = bytesOf(route.fare);
+        const QByteArray tapeBefore = bytesOf(route.tape);
+        QStringList shown;
+        MessageBox::setRecorder([&](const MessageBox::Shown& box) {
+            shown << box.text;
+            return MessageBox::Answer::Ok;
+        });
+        const bool saved = e.window.save();
+        MessageBox::setRecorder({});
+        QVERIFY(!saved);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].contains(QStringLiteral("保存できませんでした")) && shown[0].contains(says), qPrintable(shown[0]));
+        QCOMPARE(bytesOf(route.fare), fareBefore);
+        QCOMPARE(bytesOf(route.tape), tapeBefore);
+        QVERIFY(e.window.isWindowModified());
+        QFile::setPermissions(route.tape, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
     void staleSaveLeftoversRemoved_data()
