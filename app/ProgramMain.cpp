@@ -45,6 +45,7 @@ int run(int argc, char** argv)
     std::signal(SIGXFSZ, SIG_IGN);
     // Before anything can open the audio device, which would take these signals.
     qputenv("SDL_NO_SIGNAL_HANDLERS", "1");
+    ProgramInfo::provideRuntimeDir();
     if (RenderLauncher::requested(argc, argv))
         return RenderLauncher::handOver(argc, argv);
     const CommandLine::Result commandLine = commandLineOf(argc, argv);

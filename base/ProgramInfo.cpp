@@ -4,8 +4,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <pwd.h>
+#include <unistd.h>
 
 namespace ProgramInfo {
 
@@ -22,6 +25,17 @@ QString userFolder(QStandardPaths::StandardLocation location)
     const QString dir = QStandardPaths::writableLocation(location) + QStringLiteral("/ruvano");
     QDir().mkpath(dir);
     return dir;
+}
+
+// Qt's runtime folder: $XDG_RUNTIME_DIR, else <temp>/runtime-<user>. The second is
+// named here rather than by Qt, which warns on standard error at every start and every
+// --send of a session without the variable (a console login, a container).
+QString platformRuntimeDir()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const passwd* user = ::getpwuid(::geteuid());
+    return user ? QDir::tempPath() + QStringLiteral("/runtime-") + QFile::decodeName(user->pw_name) : QString();
 }
 
 QString installedDataDir(const QDir& program)
@@ -108,12 +122,20 @@ QString cacheDir()
 
 QString runtimeDir()
 {
-    const QString platform = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    const QString platform = platformRuntimeDir();
     if (!platform.isEmpty() && PrivateFolder::ensure(platform))
         return platform;
     const QString cache = cacheDir();
     const QString own = cache + QStringLiteral("/run");
     return !cache.isEmpty() && PrivateFolder::ensure(own) ? own : QString();
+}
+
+void provideRuntimeDir()
+{
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        return;
+    if (const QString dir = runtimeDir(); !dir.isEmpty())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir));
 }
 
 } // namespace ProgramInfo

@@ -32,5 +32,9 @@ QString cacheDir();
 // with owner-only access, else "run" in cacheDir(); never one that another user made.
 // Empty when none can be had.
 QString runtimeDir();
+// For a session that gives no XDG_RUNTIME_DIR (a console login, a container): sets it
+// to runtimeDir() before Qt looks for one, which it would otherwise warn about on
+// standard error at every start. Nothing when the session gives one.
+void provideRuntimeDir();
 
 } // namespace ProgramInfo

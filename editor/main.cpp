@@ -1,4 +1,5 @@
 // ruvano-editor [--tape NNtp.csv] [ROUTE.hy3]: the fare data editor.
+#include "base/ProgramInfo.h"
 #include "base/widgets/Fonts.h"
 #include "editor/EditorWindow.h"
 
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
     // instead of the editor being killed.
     std::signal(SIGXFSZ, SIG_IGN);
     answerWithoutDisplay(argc, argv);
+    ProgramInfo::provideRuntimeDir();
     QApplication app(argc, argv);
     nameProgram();
     QApplication::setApplicationDisplayName(QStringLiteral("運賃データエディタ"));

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <alsa/asoundlib.h>
 
 namespace AudioDevice {
 
@@ -22,7 +23,12 @@ Output* output = nullptr;
 constexpr int Rate = 48000;       // Open JTalk's output rate, so speech needs no resampling
 constexpr int ChunkFrames = 512;  // about 11 ms per mixing buffer
 
-bool open()
+// ALSA's library writes to standard error why a device cannot be opened (no sound card,
+// an unknown device name); the console and the editor say in their own words that there
+// is no sound output, so those lines are left out while the device is opened.
+void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+bool openMixer()
 {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
@@ -39,6 +45,14 @@ bool open()
     Mix_QuerySpec(&frequency, &format, &channels);
     openedRate = frequency;
     return true;
+}
+
+bool open()
+{
+    snd_lib_error_set_handler(quietAlsa);
+    const bool opened = openMixer();
+    snd_lib_error_set_handler(nullptr);
+    return opened;
 }
 
 } // namespace

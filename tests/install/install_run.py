@@ -4,7 +4,8 @@ would under the X server of xvfb-run: started from a fresh home folder with the
 program's folder read-only, it opens on the bundled samples, obeys `--send`, keeps a
 second start from opening a second board, saves in the configuration folder on exit
 and restores from there at the next start, leaving no speech folder behind; with the
-board menu's 前回の系統と区間で始める the next start is where the ride was.
+board menu's 前回の系統と区間で始める the next start is where the ride was; without
+XDG_RUNTIME_DIR or a sound device it prints nothing of Qt's or ALSA's.
 
 Arguments: the build folder, then --wm to run it under openbox."""
 import json
@@ -103,6 +104,31 @@ def check_refusal_by_a_box(user, program):
     wait_for("the box closed", lambda: "ダイアログ" not in user.send(program, "late-night", "on").stderr)
 
 
+def check_route_and_full_screen(user, program):
+    """A route without a section is section 1; fullscreen without on/off turns full screen
+    over, and a second start with --fullscreen hands it to the running board."""
+    if user.send(program, "route", "12").returncode != 0:
+        fail("route 12 refused")
+    state = status(user, program)
+    if (state["route"], state["section"], state["row"]) != ("12", 1, 1):
+        fail("route 12 is not section 1: {}".format(state))
+    board = window(BOARD)
+    normal = geometry(board)[2:]
+    screen = (1280, 1024)
+    for expected in (screen, normal):
+        if user.send(program, "fullscreen").returncode != 0:
+            fail("fullscreen refused")
+        wait_for("the board at {}".format(expected), lambda: geometry(board)[2:] == expected)
+    second = subprocess.run(user.prefix + [program, "--fullscreen"], cwd=user.home, env=user.env, timeout=30,
+                            capture_output=True, text=True)
+    if second.returncode != 0 or "fullscreen on" not in second.stdout:
+        fail("a second start with --fullscreen: {} {}".format(second.returncode, second.stdout + second.stderr))
+    wait_for("the board in full screen", lambda: geometry(board)[2:] == screen)
+    if user.send(program, "fullscreen", "off").returncode != 0:
+        fail("fullscreen off refused")
+    wait_for("the board back at its size", lambda: geometry(board)[2:] == normal)
+
+
 def check_second_start(user, program, first_pid, console, wm):
     """A second start ends at once and brings the running program to the front."""
     if wm:
@@ -140,6 +166,32 @@ def turn_on_resume(user):
     view = os.path.join(user.home, ".config", "ruvano", "ruvano.view.ini")
     wait_for("the view file to keep the choice",
              lambda: os.path.isfile(view) and "ResumeLastRide=true" in open(view).read())
+
+
+def check_quiet_start(user, program):
+    """Without XDG_RUNTIME_DIR (a console login, a container) and with a sound device that
+    cannot be opened, neither the program nor --send prints Qt's or ALSA's lines: the
+    console says itself that there is no sound output."""
+    tmp = os.path.join(user.home, "tmp")
+    os.makedirs(tmp, exist_ok=True)
+    home = os.stat(user.home)
+    os.chown(tmp, home.st_uid, home.st_gid)
+    env = {k: v for k, v in user.env.items() if k != "XDG_RUNTIME_DIR"}
+    env.update(TMPDIR=tmp, SDL_AUDIODRIVER="alsa", AUDIODEV="ruvano-no-such-device")
+
+    def send(*words):
+        return subprocess.run(user.prefix + [program, "--send", *words], cwd=user.home, env=env,
+                              capture_output=True, text=True, timeout=30)
+
+    proc = subprocess.Popen(user.prefix + [program], cwd=user.home, env=env, stderr=subprocess.PIPE, text=True)
+    user.started.append(proc)
+    wait_for("the program's channel", lambda: send("status").returncode == 0, timeout=20)
+    said = send("status").stderr
+    close(proc, window(CONSOLE))
+    said += proc.stderr.read()
+    for noise in ("XDG_RUNTIME_DIR", "ALSA lib"):
+        if noise in said:
+            fail("the program printed {}: {}".format(noise, said))
 
 
 def check_root_keeps_bin_clean(root, program, bindir):
@@ -185,6 +237,7 @@ def main():
 
         proc = user.start(program)
         console = wait_running(user, program)
+        check_route_and_full_screen(user, program)
         if user.send(program, "route", "12-2").returncode != 0:
             fail("route setting refused")
         state = status(user, program)
@@ -223,6 +276,7 @@ def main():
         wait_for("the ride where it was (route 12, section 2, row 3)",
                  lambda: tuple(status(user, program)[k] for k in ("route", "section", "row")) == ("12", 2, 3))
         close(proc, console)
+        check_quiet_start(user, program)
         if os.geteuid() == 0:
             check_root_keeps_bin_clean(root, program, bindir)
         print("installed program: samples, --send, one instance, settings in ~/.config: ok")
