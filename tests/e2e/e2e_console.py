@@ -417,6 +417,21 @@ def board_mouse(board, console):
         wait_for("a click on the board to bring the console back", lambda: viewable(console))
 
 
+def options_dialog_closes(click):
+    """設定... opens the options dialog; its close box (a close request) and Esc each close
+    it, as キャンセル does."""
+    for how in ("a close request", "Esc"):
+        click(258, 160)  # 設定...
+        dialog = window("オプション")
+        wait_for("the options dialog shown", lambda: viewable(dialog))
+        if how == "Esc":
+            xdotool("windowfocus", "--sync", dialog)
+            xdotool("key", "Escape")
+        else:
+            send_close(dialog)
+        wait_for("the options dialog closed by " + how, lambda: not viewable(dialog))
+
+
 def drive(proc, prog_dir):
     console = window(CONSOLE)
     board = window(BOARD)
@@ -456,6 +471,7 @@ def drive(proc, prog_dir):
     wait_for("Space to step after a click on the background",
              lambda: (lambda s: s if lit_cells(s) == list(range(1, 8)) else None)(Shot()))
     click(287, 136)  # 深夜料金 off again, as the settings file below expects
+    options_dialog_closes(click)
 
     board_mouse(board, console)
     board_place = settled_geometry(board)
