@@ -77,7 +77,7 @@ def menu_entry(board, index):
 
 def names_route(path):
     """A fare file of one stop per name, 170 on ticket 1 throughout."""
-    names = MIXED_NAMES + [VERTICAL_NAME, VERTICAL_NAME]
+    names = MIXED_NAMES + [VERTICAL_NAME]
     data = struct.pack("<h", len(names))
     for row, name in enumerate(names, start=1):
         encoded = name.encode("cp932")
@@ -178,8 +178,8 @@ def take(build, out):
             side_by_side(parts, os.path.join(out, "board-names.png"))
             plain = os.path.join(root, "vertical-off.png")
             strip_shot(board, plain)
+            # The strip draws the shown name again at once.
             menu_entry(board, 6)
-            send(prog, work, "next")
             turned = os.path.join(root, "vertical-on.png")
             strip_shot(board, turned)
             menu_entry(board, 6)
