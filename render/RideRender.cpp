@@ -128,9 +128,7 @@ bool RideRender::encodePending()
     if (m_encoded == m_frame)
         return true;
     const int samples = VideoFormat::SampleRate / m_options.fps;
-    const std::vector<std::int16_t> sound = m_mix.mix(samples);
-    if (!m_encoder.addFrame(m_pendingSame ? QImage() : m_layout.place(m_lastPicture), m_pendingSame)
-        || !m_encoder.addSamples(sound.data(), samples)) {
+    if (!m_encoder.add(m_pendingSame ? QImage() : m_layout.place(m_lastPicture), m_pendingSame, m_mix.mix(samples))) {
         fail(m_encoder.error());
         return false;
     }

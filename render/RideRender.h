@@ -10,7 +10,7 @@
 #include "render/FrameLayout.h"
 #include "render/RenderOptions.h"
 #include "render/SoundMix.h"
-#include "render/VideoEncoder.h"
+#include "render/PipelinedEncoder.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -80,7 +80,7 @@ private:
     RenderOptions m_options;
     FrameLayout m_layout;
     SoundMix m_mix;
-    VideoEncoder m_encoder;
+    PipelinedEncoder m_encoder;
     QTimer m_ticker;
     QElapsedTimer m_real;
     QElapsedTimer m_sinceReport;

@@ -3,6 +3,7 @@
 #include "render/EncodeFrame.h"
 #include "render/LibavError.h"
 
+#include <algorithm>
 #include <vector>
 
 extern "C" {
@@ -34,7 +35,56 @@ CodecChoice choiceFor(VideoContainer container)
     case VideoContainer::Mkv:
         break;
     }
-    return {"libx264", AV_PIX_FMT_YUV420P, {{"preset", "veryfast"}, {"crf", "18"}}};
+    return {"libx264", AV_PIX_FMT_YUV420P, {{"preset", "ultrafast"}, {"crf", "18"}}};
+}
+
+// The colour conversion in slices on every core; colour taken at full width from the
+// board's pixels before it is halved, so that the LEDs' coloured edges stay clean.
+SwsContext* makeScaler(int width, int height, AVPixelFormat pixels)
+{
+    SwsContext* scaler = sws_alloc_context();
+    if (!scaler)
+        return nullptr;
+    av_opt_set_int(scaler, "srcw", width, 0);
+    av_opt_set_int(scaler, "srch", height, 0);
+    av_opt_set_int(scaler, "src_format", AV_PIX_FMT_BGRA, 0);
+    av_opt_set_int(scaler, "dstw", width, 0);
+    av_opt_set_int(scaler, "dsth", height, 0);
+    av_opt_set_int(scaler, "dst_format", pixels, 0);
+    av_opt_set_int(scaler, "sws_flags", SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP, 0);
+    av_opt_set_int(scaler, "threads", 0, 0);
+    const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
+    if (sws_init_context(scaler, nullptr, nullptr) < 0
+        || sws_setColorspaceDetails(scaler, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16) < 0) {
+        sws_freeContext(scaler);
+        return nullptr;
+    }
+    return scaler;
+}
+
+// The picture owns its pixels.
+void leavePixels(void*, std::uint8_t*)
+{
+}
+
+// The picture's pixels as a libav frame, without a copy; picture outlives the frame.
+AVFrame* frameOf(const QImage& picture)
+{
+    AVFrame* frame = av_frame_alloc();
+    if (!frame)
+        return nullptr;
+    frame->format = AV_PIX_FMT_BGRA;
+    frame->width = picture.width();
+    frame->height = picture.height();
+    frame->linesize[0] = int(picture.bytesPerLine());
+    frame->buf[0] = av_buffer_create(const_cast<std::uint8_t*>(picture.constBits()), std::size_t(picture.sizeInBytes()),
+                                     &leavePixels, nullptr, AV_BUFFER_FLAG_READONLY);
+    if (!frame->buf[0]) {
+        av_frame_free(&frame);
+        return nullptr;
+    }
+    frame->data[0] = frame->buf[0]->data;
+    return frame;
 }
 
 } // namespace
@@ -63,6 +113,8 @@ bool VideoStream::open(AVFormatContext* file, VideoContainer container, const Vi
     m_codec->time_base = {1, format.fps};
     m_codec->framerate = {format.fps, 1};
     m_codec->gop_size = format.fps * 2;
+    // As many encoding threads as the machine has cores.
+    m_codec->thread_count = 0;
     m_codec->pix_fmt = choice.pixels;
     m_codec->color_range = AVCOL_RANGE_MPEG;
     m_codec->colorspace = AVCOL_SPC_BT709;
@@ -83,16 +135,12 @@ bool VideoStream::open(AVFormatContext* file, VideoContainer container, const Vi
     m_stream->time_base = m_codec->time_base;
     m_stream->avg_frame_rate = m_codec->framerate;
 
-    m_scaler = sws_getContext(m_codec->width, m_codec->height, AV_PIX_FMT_BGRA, m_codec->width, m_codec->height,
-                              m_codec->pix_fmt, SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INT, nullptr,
-                              nullptr, nullptr);
+    m_scaler = makeScaler(m_codec->width, m_codec->height, m_codec->pix_fmt);
     m_frame = av_frame_alloc();
     if (!m_scaler || !m_frame) {
         *why = QStringLiteral("動画の画素変換を用意できません。");
         return false;
     }
-    const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
-    sws_setColorspaceDetails(m_scaler, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16);
     m_frame->format = m_codec->pix_fmt;
     m_frame->width = m_codec->width;
     m_frame->height = m_codec->height;
@@ -124,10 +172,12 @@ int VideoStream::convert(const QImage& frame)
     const bool direct = format == QImage::Format_ARGB32
                         || (!m_alpha && (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied));
     const QImage pixels = direct ? frame : frame.convertToFormat(m_alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    const std::uint8_t* source[] = {pixels.constBits()};
-    const int stride[] = {int(pixels.bytesPerLine())};
-    sws_scale(m_scaler, source, stride, 0, pixels.height(), m_frame->data, m_frame->linesize);
-    return 0;
+    AVFrame* source = frameOf(pixels);
+    if (!source)
+        return AVERROR(ENOMEM);
+    const int scaled = sws_scale_frame(m_scaler, m_frame, source);
+    av_frame_free(&source);
+    return std::min(scaled, 0);
 }
 
 int VideoStream::flush()
