@@ -21,6 +21,8 @@ public:
     virtual QString lastMessage() const = 0;
     virtual int currentRow() const = 0;   // 1-based, the row on the board
     virtual int rowCount() const = 0;     // rows of the route
+    virtual QString fareFile() const = 0; // the set route's .hy3
+    virtual QString stopName(int row) const = 0;  // row 1-based
 
     virtual bool soundPending() const = 0;
     // Any sound or speech is heard.

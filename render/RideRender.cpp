@@ -99,7 +99,7 @@ void RideRender::tick()
 
 bool RideRender::rideIsOver() const
 {
-    if (!m_riding || m_row < targetRow())
+    if (!m_riding || (m_row < targetRow() && !m_stepper->hasEnded()))
         return false;
     const qint64 shownFor = m_clock.now() - m_rowShownAt;
     return shownFor >= MaxTailMs || (shownFor >= TailMs && !m_console.soundPlaying());

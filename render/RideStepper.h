@@ -9,4 +9,6 @@ public:
     // False with why set when the ride cannot run (no times, a broken track).
     virtual bool start(QString* why) = 0;
     virtual void stop() = 0;
+    // The ride has ended by itself before the last row (a track at its end).
+    virtual bool hasEnded() const { return false; }
 };

@@ -4,7 +4,9 @@
 #include "route/ConsoleButton.h"
 #include "app/Startup.h"
 #include "base/Clock.h"
+#include "route/RouteState.h"
 #include "route/frmCtl.h"
+#include "settings/OptionSettings.h"
 #include "sound/ChunkLoader.h"
 #include "sound/SpeechEngine.h"
 #include "sound/Tape.h"
@@ -15,7 +17,7 @@
 #include <QTimer>
 
 ProgramRenderConsole::ProgramRenderConsole(Startup& program, const QString& lastMessage)
-    : m_console(program.console()), m_board(program.board()), m_route(program.route()), m_clock(program.clock()), m_tape(program.tape()),
+    : m_console(program.console()), m_board(program.board()), m_route(program.route()), m_settings(program.settings()), m_clock(program.clock()), m_tape(program.tape()),
       m_remote(m_console, m_board), m_lastMessage(lastMessage),
       m_renderer(m_board.model())
 {
@@ -72,6 +74,16 @@ int ProgramRenderConsole::currentRow() const
 int ProgramRenderConsole::rowCount() const
 {
     return m_route.RowCount;
+}
+
+QString ProgramRenderConsole::fareFile() const
+{
+    return RouteState::FarePath(m_settings.fareFolder(), m_route.RouteFileStem);
+}
+
+QString ProgramRenderConsole::stopName(int row) const
+{
+    return row >= 1 && row <= m_route.RowCount ? m_route.FareTable.at(std::size_t(row)).StopName : QString();
 }
 
 bool ProgramRenderConsole::soundPending() const

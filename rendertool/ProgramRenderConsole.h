@@ -11,6 +11,7 @@
 
 class Clock;
 class Form1;
+class OptionSettings;
 class frmCtl;
 class RouteState;
 class Startup;
@@ -32,6 +33,8 @@ public:
     QString lastMessage() const override { return m_lastMessage; }
     int currentRow() const override;
     int rowCount() const override;
+    QString fareFile() const override;
+    QString stopName(int row) const override;
     bool soundPending() const override;
     bool soundPlaying() const override;
     QImage boardPicture(qreal scale) override;
@@ -42,6 +45,7 @@ private:
     frmCtl& m_console;
     Form1& m_board;
     const RouteState& m_route;
+    const OptionSettings& m_settings;
     Clock& m_clock;
     const mdlQ_Tape::Tape& m_tape;
     RemoteConsole m_remote;

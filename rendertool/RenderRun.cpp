@@ -8,7 +8,7 @@
 #include "base/widgets/MessageBox.h"
 #include "base/ProgramInfo.h"
 #include "panel/BoardModel.h"
-#include "render/EveryStepper.h"
+#include "render/StepperFor.h"
 #include "render/ProgressLine.h"
 #include "render/RideRender.h"
 
@@ -38,17 +38,8 @@ void showProgress(const RenderProgress& progress)
     print(isatty(STDERR_FILENO) ? QStringLiteral("\r%1\x1b[K").arg(line) : line + QLatin1Char('\n'));
 }
 
-std::unique_ptr<RideStepper> stepperFor(const RenderOptions& options, Clock& clock, RenderConsole& console)
-{
-    return std::make_unique<EveryStepper>(clock, console, options.everySeconds);
-}
-
 int render(const RenderOptions& options)
 {
-    if (options.timing != RenderOptions::Timing::Every) {
-        print(QStringLiteral("--timing timetable と --timing track はまだ使えません。--timing every 秒 を指定してください。\n"));
-        return UsageError;
-    }
     QString lastMessage;
     MessageBox::setRecorder([&lastMessage](const MessageBox::Shown& shown) {
         lastMessage = shown.text;
@@ -62,7 +53,7 @@ int render(const RenderOptions& options)
             FirstStart::useSamples(settings, ProgramInfo::dataDir() + QStringLiteral("/samples"));
     }, &clock);
     ProgramRenderConsole console(program, lastMessage);
-    RideRender ride(clock, console, stepperFor(options, clock, console), options, BoardModel::Size);
+    RideRender ride(clock, console, stepperFor(options, settingsFile, clock, console), options, BoardModel::Size);
     TerminationSignals interrupt([&ride] { ride.cancel(); });
     int code = 0;
     QObject::connect(&ride, &RideRender::progress, &showProgress);

@@ -6,8 +6,8 @@
 #include "base/Clock.h"
 #include "base/widgets/MessageBox.h"
 #include "panel/Form1.h"
-#include "render/EveryStepper.h"
 #include "render/RideRender.h"
+#include "render/StepperFor.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -62,9 +62,10 @@ struct Ride {
     QSize frameSize;
 };
 
-// Route 12 of the samples from section 1 to row 3, two seconds a row, through the real
-// program on a driven clock.
-Ride renderRide(const QString& folder, const RenderOptions& options)
+// A ride through the real program on a driven clock, with the routes of samples (the
+// bundled samples unless given).
+Ride renderRide(const QString& folder, const RenderOptions& options,
+                const QString& samples = QStringLiteral(RUVANO_SOURCE_DIR "/data/samples"))
 {
     QString lastMessage;
     MessageBox::setRecorder([&lastMessage](const MessageBox::Shown& shown) {
@@ -72,14 +73,13 @@ Ride renderRide(const QString& folder, const RenderOptions& options)
         return MessageBox::Answer::Ok;
     });
     Clock clock(Clock::Mode::Driven);
-    const QString samples = QStringLiteral(RUVANO_SOURCE_DIR "/data/samples");
-    Startup program(QDir(folder).filePath(QStringLiteral("ruvano.in4")), CommandLine{},
+    const QString settingsFile = QDir(folder).filePath(QStringLiteral("ruvano.in4"));
+    Startup program(settingsFile, CommandLine{},
                     QDir(folder).filePath(QStringLiteral("ruvano.view.ini")),
                     [&samples](OptionSettings& settings) { FirstStart::useSamples(settings, samples); }, &clock);
     program.board().setZoom(options.zoom.value_or(1));
     WatchedConsole console(program, clock, lastMessage);
-    RideRender render(clock, console, std::make_unique<EveryStepper>(clock, console, options.everySeconds), options,
-                      BoardModel::Size);
+    RideRender render(clock, console, stepperFor(options, settingsFile, clock, console), options, BoardModel::Size);
     QSignalSpy finished(&render, &RideRender::finished);
     Ride ride;
     ride.ok = render.start() && finished.wait(240000) && finished.first().first().toBool();
@@ -93,6 +93,7 @@ Ride renderRide(const QString& folder, const RenderOptions& options)
     return ride;
 }
 
+// Route 12 of the samples from section 1 to row 3, two seconds a row.
 RenderOptions shortRide(const QString& output)
 {
     RenderOptions options;
@@ -102,6 +103,45 @@ RenderOptions shortRide(const QString& output)
     options.everySeconds = 2;
     options.untilRow = 3;
     return options;
+}
+
+// The samples with a side file for route 12: its first three stops 100 m apart along a
+// street, the bus leaving the first at 7:00:00 and the second at 7:00:15.
+QString samplesWithStops(const QString& folder)
+{
+    const QDir source(QStringLiteral(RUVANO_SOURCE_DIR "/data/samples"));
+    const QDir target(folder);
+    for (const QString& name : source.entryList(QDir::Files))
+        QFile::copy(source.filePath(name), target.filePath(name));
+    QFile stops(target.filePath(QStringLiteral("12.hy3.stops")));
+    if (stops.open(QIODevice::WriteOnly))
+        stops.write("row,arrival,departure,latitude,longitude,km\n"
+                    "1,,7:00:00,35.680000,139.700000,0.0\n"
+                    "2,7:00:12,7:00:15,35.680000,139.701100,0.1\n"
+                    "3,7:00:25,7:00:25,35.680000,139.702200,0.2\n");
+    return folder;
+}
+
+// A recorded track along those stops, one fix a second at about 10 m/s: two seconds
+// standing at the first stop, 10 at the second. It leaves the first stop's circle
+// (radius and margin, 45 m) at its 7th second and the second's at its 27th.
+QString trackAlongStops(const QString& folder)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("ride.gpx"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return path;
+    QByteArray gpx = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                     "<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><trkseg>\n";
+    for (int second = 0; second <= 40; ++second) {
+        const int moving = std::clamp(second - 2, 0, 10) + std::max(0, second - 22);
+        gpx += QStringLiteral("<trkpt lat=\"35.68\" lon=\"%1\"><time>2026-04-01T07:00:%2Z</time></trkpt>\n")
+                   .arg(139.7 + moving * 0.00011, 0, 'f', 6)
+                   .arg(second, 2, 10, QLatin1Char('0'))
+                   .toUtf8();
+    }
+    file.write(gpx + "</trkseg></trk></gpx>\n");
+    return path;
 }
 
 double meanDifference(const QImage& a, const QImage& b)
@@ -141,6 +181,7 @@ private slots:
         QTest::addColumn<bool>("alpha");
         QTest::newRow("mp4 at zoom 1") << "ride.mp4" << 1 << false;
         QTest::newRow("webm at zoom 2 with alpha") << "ride.webm" << 2 << true;
+        QTest::newRow("mov at zoom 1 with alpha") << "ride.mov" << 1 << true;
     }
     void rideReadBack()
     {
@@ -194,6 +235,42 @@ private slots:
             const RenderOptions options = shortRide(folder.filePath(QStringLiteral("ride%1.mkv").arg(run)));
             const Ride ride = renderRide(folder.path(), options);
             QVERIFY2(ride.ok, qPrintable(ride.error));
+            hashes[run] = framesHash(VideoReadBack::read(options.output));
+        }
+        QCOMPARE(hashes[0], hashes[1]);
+    }
+
+    // The automatic ride presses at its own moments: from the first press (the first
+    // departure, the track leaving the first stop) to the first once the second row is
+    // shown, the timetable's 15 seconds to the second departure, or the track's 20 to
+    // leaving the second stop. Two renders of the same ride give the same frames.
+    void automaticRideSteps_data()
+    {
+        QTest::addColumn<RenderOptions::Timing>("timing");
+        QTest::addColumn<double>("pressesApart");   // seconds
+        QTest::newRow("timetable") << RenderOptions::Timing::Timetable << 15.0;
+        QTest::newRow("recorded track") << RenderOptions::Timing::Track << 20.0;
+    }
+    void automaticRideSteps()
+    {
+        QFETCH(RenderOptions::Timing, timing);
+        QFETCH(double, pressesApart);
+        QTemporaryDir folder;
+        const QString samples = samplesWithStops(folder.path());
+        QByteArray hashes[2];
+        for (int run = 0; run < 2; ++run) {
+            RenderOptions options = shortRide(folder.filePath(QStringLiteral("ride%1.mkv").arg(run)));
+            options.timing = timing;
+            options.trackFile = trackAlongStops(folder.path());
+            const Ride ride = renderRide(folder.path(), options, samples);
+            QVERIFY2(ride.ok, qPrintable(ride.error));
+            QCOMPARE(ride.rowFrames.size(), std::size_t(3));
+            const qint64 secondRowShown = ride.rowFrames[1] * 1000 / Fps;
+            const auto towardsThird = std::find_if(ride.stepTimes.begin(), ride.stepTimes.end(),
+                                                   [&](qint64 at) { return at >= secondRowShown; });
+            QVERIFY(towardsThird != ride.stepTimes.end());
+            const double apart = double(*towardsThird - ride.stepTimes.front()) / 1000;
+            QVERIFY2(std::abs(apart - pressesApart) <= 2.0 / Fps, qPrintable(QString::number(apart)));
             hashes[run] = framesHash(VideoReadBack::read(options.output));
         }
         QCOMPARE(hashes[0], hashes[1]);

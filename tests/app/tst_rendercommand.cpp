@@ -73,6 +73,10 @@ private slots:
                                    << qint64(96 * 1024) << 1 << "書き込めません";
         QTest::newRow("missing route") << QStringList{QStringLiteral("ride.mp4"), QStringLiteral("--route"), QStringLiteral("999-1")}
                                        << qint64(0) << 1 << "999";
+        QTest::newRow("timetable without times")
+            << QStringList{QStringLiteral("ride.mp4"), QStringLiteral("--route"), QStringLiteral("12-1"), QStringLiteral("--timing"),
+                           QStringLiteral("timetable")}
+            << qint64(0) << 1 << "12.hy3.stops がありません";
         QTest::newRow("bad option") << QStringList{QStringLiteral("ride.mp4"), QStringLiteral("--fps"), QStringLiteral("24")} + ride
                                     << qint64(0) << 2 << "--fps";
     }
