@@ -1,7 +1,6 @@
 #include "datatool/FromGtfs.h"
 
 #include "base/FileWrite.h"
-#include "base/RegularFile.h"
 #include "datatool/Report.h"
 #include "routedata/FareFile.h"
 #include "routedata/StopsFile.h"
@@ -101,14 +100,10 @@ std::optional<std::vector<Output>> encodedOutputs(const QDir& folder, int number
 // is never left half done; nothing when it may be.
 std::optional<QString> refusalOf(const Arguments& arguments, const QString& path)
 {
-    switch (RegularFile::checkTarget(path)) {
-    case RegularFile::Target::Absent: return std::nullopt;
-    case RegularFile::Target::NotRegular: return QStringLiteral("通常のファイルではありません。何も書きませんでした。");
-    case RegularFile::Target::ReadOnly: return QStringLiteral("読み取り専用のファイルです。何も書きませんでした。");
-    case RegularFile::Target::Writable: break;
-    }
-    if (!arguments.gtfs.force)
+    if (!arguments.gtfs.force && QFileInfo::exists(path))
         return QStringLiteral("もうあります。置き換えるには --force を付けて下さい。何も書きませんでした。");
+    if (const std::optional<FileWrite::Error> refused = FileWrite::refusal(path))
+        return refused->reason + QStringLiteral("何も書きませんでした。");
     return std::nullopt;
 }
 
