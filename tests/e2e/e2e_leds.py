@@ -2,7 +2,9 @@
 """Runs the real program under the X server of xvfb-run (optionally under openbox) and
 reads the stop strip back from the screen at every zoom that fits the screen and in
 full screen: every LED of a name that lights the canvas's top row and right-hand column
-is whole, shaped as every other, and centred on its zoom-1 dot's centre times the scale.
+is whole, its fully lit core shaped as every other and its soft edge covering its pixels
+as an inner LED's does (read against the strip shown without a name), and centred on its
+zoom-1 dot's centre times the scale.
 
 Arguments: the program, the companion library, the data folder to copy beside them,
 the screen's size as WIDTHxHEIGHT (the X server's), and optionally --wm to run under
@@ -23,6 +25,11 @@ STRIP_X, STRIP_Y, STRIP_W, STRIP_H = 32, 25, 37, 196
 CANVAS_X, CANVAS_Y, CANVAS_W, CANVAS_H = STRIP_X + 2, STRIP_Y + 2, 33, 192
 # Six cells from the strip's top; ┼ reaches the top row, 【 and 】 the right-hand column.
 NAME = "┼【市民】前"
+BLANK = "\u3000"
+# An LED's radius in zoom-1 pixels: most of the dots' 2-pixel pitch.
+LED_RADIUS = 0.8
+# How far the share of a pixel an LED covers may differ from that of an LED inside.
+RIM_TOLERANCE = 0.15
 # A pixel of an LED's fully lit core is the dot colour to within rounding.
 CORE_TOLERANCE = 3
 # How far an LED's centre may lie from where its dot is, in device pixels.
@@ -30,10 +37,11 @@ PLACE_TOLERANCE = 0.2
 
 
 def fixture_route(path):
-    """Route 12: two stops of that name."""
-    name = NAME.encode("cp932")
-    data = struct.pack("<h", 2)
-    for row in (1, 2):
+    """Route 12: a stop of that name, then one whose name lights nothing, then the name
+    again."""
+    data = struct.pack("<h", 3)
+    for row, stop in enumerate((NAME, BLANK, NAME), start=1):
+        name = stop.encode("cp932")
         columns = [0] * 150
         columns[0] = 170
         data += struct.pack("<H", len(name)) + name + struct.pack("<h", row) + struct.pack("<150h", *columns)
@@ -63,14 +71,14 @@ class Area:
         return tuple(self.raw[i:i + 3])
 
 
-def settled(x, y, w, h):
-    """The area once two readings a moment apart agree."""
+def settled(x, y, w, h, unlike=None):
+    """The area once two readings a moment apart agree (and differ from unlike)."""
     last = [None]
 
     def same_twice():
         time.sleep(0.2)
         area = Area(x, y, w, h)
-        stable = last[0] is not None and area.raw == last[0].raw
+        stable = last[0] is not None and area.raw == last[0].raw and area.raw != unlike
         last[0] = area
         return area if stable else None
     return e2e.wait_for("the board to settle", same_twice)
@@ -114,12 +122,37 @@ def cores(area, colour):
     return found
 
 
-def check_leds(what, origin, scale, dots, colour):
-    """The strip at a scale, the board's corner at origin on the screen."""
+def rim(shown, under, colour, centre, scale):
+    """The share of each pixel an LED covers, by the pixel's place from the LED's
+    centre, for the pixels that only this LED can reach; read against the strip shown
+    without the name."""
+    reach = LED_RADIUS * scale + 0.5
+    cx, cy = centre
+    shares = {}
+    for y in range(int(cy - reach) - 1, int(cy + reach) + 2):
+        for x in range(int(cx - reach) - 1, int(cx + reach) + 2):
+            dx, dy = x + 0.5 - cx, y + 0.5 - cy
+            if dx * dx + dy * dy > reach * reach:
+                continue
+            seen, below = shown.pixel(x, y), under.pixel(x, y)
+            c = max(range(3), key=lambda i: abs(colour[i] - below[i]))
+            shares[(round(dx * 2), round(dy * 2))] = (seen[c] - below[c]) / (colour[c] - below[c])
+    return shares
+
+
+def check_leds(what, origin, scale, dots, colour, step):
+    """The strip at a scale, the board's corner at origin on the screen; step(word)
+    steps the console."""
     ox, oy = origin
     margin = int(scale) + 2
-    area = settled(ox + int(STRIP_X * scale) - margin, oy + int(STRIP_Y * scale) - margin,
-                   int(STRIP_W * scale) + 2 * margin, int(STRIP_H * scale) + 2 * margin)
+    place = (ox + int(STRIP_X * scale) - margin, oy + int(STRIP_Y * scale) - margin,
+             int(STRIP_W * scale) + 2 * margin, int(STRIP_H * scale) + 2 * margin)
+    area = settled(*place)
+    step("next")
+    under = settled(*place, unlike=area.raw)
+    step("back")
+    if settled(*place, unlike=under.raw).raw != area.raw:
+        e2e.fail("{}: the name came back otherwise".format(what))
     found = cores(area, colour)
     if len(found) != len(dots):
         e2e.fail("{}: {} LEDs for {} dots".format(what, len(found), len(dots)))
@@ -135,7 +168,20 @@ def check_leds(what, origin, scale, dots, colour):
         expected.remove(nearest)
     if len(shapes) != 1:
         e2e.fail("{}: LEDs of {} different shapes (a cut one among them)".format(what, len(shapes)))
-    print("{}: {} LEDs whole, each {} pixels".format(what, len(found), len(next(iter(shapes)))))
+    # Whole to their soft edges: each LED covers its pixels as the LED of the dot
+    # farthest from the canvas's edges does.
+    inner = max(dots, key=lambda d: min(d[0] - CANVAS_X, CANVAS_X + CANVAS_W - 1 - d[0], d[1] - CANVAS_Y))
+    centre_of = lambda d: (ox + (d[0] + 0.5) * scale, oy + (d[1] + 0.5) * scale)
+    reference = rim(area, under, colour, centre_of(inner), scale)
+    largest = 0
+    for dot in dots:
+        shares = rim(area, under, colour, centre_of(dot), scale)
+        worst = max(abs(shares[k] - reference[k]) for k in reference)
+        if worst > RIM_TOLERANCE:
+            e2e.fail("{}: the LED of dot {} differs from an inner one by {:.2f} of a pixel".format(what, dot, worst))
+        largest = max(largest, worst)
+    print("{}: {} LEDs whole, each a core of {} pixels, edges within {:.2f} of an inner LED's".format(
+        what, len(found), len(next(iter(shapes))), largest))
 
 
 def drive(prog_dir, work, screen):
@@ -145,6 +191,9 @@ def drive(prog_dir, work, screen):
     # Beside the largest board, clear of the strip whatever the zoom.
     e2e.xdotool("windowmove", "--sync", console, width - 700, 60)
     send(prog_dir, work, "route", "12-1")
+
+    def step(word):
+        send(prog_dir, work, word)
     bx, by, _, _ = e2e.settled_geometry(board)
     dots = zoom_one_dots(bx, by)
     colour = Area(bx + dots[0][0], by + dots[0][1], 1, 1).pixel(bx + dots[0][0], by + dots[0][1])
@@ -153,12 +202,12 @@ def drive(prog_dir, work, screen):
         send(prog_dir, work, "zoom", str(zoom))
         placed = e2e.wait_for("the board at zoom {}".format(zoom),
                               lambda: (lambda g: g if g[2:] == (BOARD_W * zoom, BOARD_H * zoom) else None)(e2e.geometry(board)))
-        check_leds("zoom {}".format(zoom), placed[:2], zoom, dots, colour)
+        check_leds("zoom {}".format(zoom), placed[:2], zoom, dots, colour, step)
     send(prog_dir, work, "fullscreen", "on")
     e2e.wait_for("the board in full screen", lambda: e2e.geometry(board) == (0, 0, width, height))
     scale = min(width // BOARD_W, height // BOARD_H)
     origin = ((width - BOARD_W * scale) // 2, (height - BOARD_H * scale) // 2)
-    check_leds("full screen on {}x{}".format(width, height), origin, scale, dots, colour)
+    check_leds("full screen on {}x{}".format(width, height), origin, scale, dots, colour, step)
 
 
 def main():
