@@ -158,6 +158,40 @@ double meanDifference(const QImage& a, const QImage& b)
     return sum / (3.0 * x.width() * x.height());
 }
 
+// The frame where each row first shows (rowPictures, in order) is the board window's
+// picture of that row.
+void checkRowFrames(const Ride& ride, const std::vector<QImage>& rowPictures)
+{
+    QCOMPARE(rowPictures.size(), ride.rowFrames.size());
+    for (std::size_t k = 0; k < ride.rowFrames.size(); ++k) {
+        const int row = int(k) + 1;
+        QVERIFY(ride.firstPictures.count(row));
+        const QImage& window = ride.firstPictures.at(row);
+        const QImage frame = rowPictures[k].copy(QRect(QPoint(0, 0), window.size()));
+        const double difference = meanDifference(window, frame);
+        QVERIFY2(difference < 3, qPrintable(QStringLiteral("row %1: %2").arg(row).arg(difference)));
+    }
+}
+
+// Each step's first sound starts within a frame of the step.
+void checkSoundsAtSteps(const Ride& ride)
+{
+    // An announcement whose step flag is off speaks without stepping the board, so
+    // there are at least as many presses as rows stepped.
+    QVERIFY(ride.stepTimes.size() >= ride.rowFrames.size() - 1);
+    for (const qint64 stepMs : ride.stepTimes) {
+        const std::int64_t stepSample = stepMs * 48;
+        const bool heard = std::any_of(ride.soundStarts.begin(), ride.soundStarts.end(), [&](std::int64_t start) {
+            return start >= stepSample && start - stepSample <= SamplesPerFrame;
+        });
+        QStringList starts;
+        for (const std::int64_t start : ride.soundStarts)
+            starts << QString::number(start / 48);
+        QVERIFY2(heard, qPrintable(QStringLiteral("no sound within a frame of the step at %1 ms; sounds at %2 ms")
+                                       .arg(stepMs).arg(starts.join(QLatin1Char(' ')))));
+    }
+}
+
 QByteArray framesHash(const VideoReadBack& video)
 {
     QCryptographicHash hash(QCryptographicHash::Sha256);
@@ -203,28 +237,46 @@ private slots:
         const std::int64_t lastRowFrame = ride.rowFrames.back();
         QVERIFY(video.frameCount >= lastRowFrame + RideRender::TailMs * Fps / 1000);
         QVERIFY(std::abs(video.seconds - double(video.frameCount) / Fps) < 1.0 / Fps);
-        for (std::size_t k = 0; k < ride.rowFrames.size(); ++k) {
-            const int row = int(k) + 1;
-            QVERIFY(ride.firstPictures.count(row));
-            const QImage& window = ride.firstPictures.at(row);
-            const QImage frame = video.frames.at(std::size_t(ride.rowFrames[k])).copy(QRect(QPoint(0, 0), window.size()));
-            const double difference = meanDifference(window, frame);
-            QVERIFY2(difference < 3, qPrintable(QStringLiteral("row %1: %2").arg(row).arg(difference)));
-        }
-        // An announcement whose step flag is off speaks without stepping the board, so
-        // there are at least as many presses as rows stepped.
-        QVERIFY(ride.stepTimes.size() >= ride.rowFrames.size() - 1);
-        for (const qint64 stepMs : ride.stepTimes) {
-            const std::int64_t stepSample = stepMs * 48;
-            const bool heard = std::any_of(ride.soundStarts.begin(), ride.soundStarts.end(), [&](std::int64_t start) {
-                return start >= stepSample && start - stepSample <= SamplesPerFrame;
-            });
-            QStringList starts;
-            for (const std::int64_t start : ride.soundStarts)
-                starts << QString::number(start / 48);
-            QVERIFY2(heard, qPrintable(QStringLiteral("no sound within a frame of the step at %1 ms; sounds at %2 ms")
-                                           .arg(stepMs).arg(starts.join(QLatin1Char(' ')))));
-        }
+        std::vector<QImage> rowPictures;
+        for (const std::int64_t frame : ride.rowFrames)
+            rowPictures.push_back(video.frames.at(std::size_t(frame)));
+        checkRowFrames(ride, rowPictures);
+        checkSoundsAtSteps(ride);
+    }
+
+    // A route imported from a GTFS-JP feed rendered from its first stop to its last: an
+    // MP4 that ffprobe reads as H.264 with AAC, the frame of each row the board window's
+    // picture of it, each announcement heard from its step.
+    void importedRouteFromFirstToLast()
+    {
+        QTemporaryDir folder;
+        const QString samples = samplesWithStops(folder.path());
+        QProcess import;
+        import.start(QStringLiteral(RUVANO_DATA_TOOL),
+                     {QStringLiteral("from-gtfs"), QStringLiteral(RUVANO_SOURCE_DIR "/tests/data/datatool/gtfs-sample.zip"),
+                      QStringLiteral("--route"), QStringLiteral("21000-0"), QStringLiteral("-o"), samples});
+        QVERIFY(import.waitForFinished(60000));
+        QCOMPARE(import.exitCode(), 0);
+        RenderOptions options = shortRide(folder.filePath(QStringLiteral("ride.mp4")));
+        options.route = QStringLiteral("57");
+        options.untilRow.reset();
+        const Ride ride = renderRide(folder.path(), options, samples);
+        QVERIFY2(ride.ok, qPrintable(ride.error));
+        QCOMPARE(ride.rowFrames.size(), std::size_t(21));
+
+        QProcess probe;
+        probe.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                               QStringLiteral("stream=codec_name"), QStringLiteral("-of"),
+                                               QStringLiteral("csv=p=0"), options.output});
+        QVERIFY2(probe.waitForFinished(60000), "ffprobe (scripts/install-deps installs it)");
+        QCOMPARE(probe.exitCode(), 0);
+        QCOMPARE(QString::fromLatin1(probe.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+                 (QStringList{QStringLiteral("h264"), QStringLiteral("aac")}));
+
+        const VideoReadBack video = VideoReadBack::readFrames(options.output, ride.rowFrames);
+        QVERIFY(video.ok);
+        checkRowFrames(ride, video.frames);
+        checkSoundsAtSteps(ride);
     }
 
     void sameRideSameFrames()

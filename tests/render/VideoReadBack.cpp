@@ -63,6 +63,16 @@ void appendSamples(SwrContext* converter, const AVFrame* frame, std::vector<std:
 
 VideoReadBack VideoReadBack::read(const QString& path, bool keepFrames)
 {
+    return read(path, [keepFrames](std::int64_t) { return keepFrames; });
+}
+
+VideoReadBack VideoReadBack::readFrames(const QString& path, const std::vector<std::int64_t>& wanted)
+{
+    return read(path, [&wanted](std::int64_t frame) { return std::find(wanted.begin(), wanted.end(), frame) != wanted.end(); });
+}
+
+VideoReadBack VideoReadBack::read(const QString& path, const std::function<bool(std::int64_t)>& keep)
+{
     VideoReadBack result;
     AVFormatContext* file = nullptr;
     if (avformat_open_input(&file, QFile::encodeName(path).constData(), nullptr, nullptr) < 0)
@@ -92,10 +102,10 @@ VideoReadBack VideoReadBack::read(const QString& path, bool keepFrames)
     const auto drain = [&](Decoder& decoder) {
         while (avcodec_receive_frame(decoder.codec, frame) >= 0) {
             if (&decoder == &video) {
-                ++frames;
+                const bool kept = keep(frames++);
                 result.alpha = av_pix_fmt_desc_get(AVPixelFormat(frame->format))->flags & AV_PIX_FMT_FLAG_ALPHA;
                 lastEnd = std::max(lastEnd, frame->best_effort_timestamp + frame->pkt_duration);
-                if (keepFrames)
+                if (kept)
                     result.frames.push_back(toImage(frame));
             } else {
                 appendSamples(converter, frame, result.samples);

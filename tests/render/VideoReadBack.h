@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 struct VideoReadBack {
@@ -19,4 +20,9 @@ struct VideoReadBack {
     std::vector<std::int16_t> samples;  // interleaved stereo
 
     static VideoReadBack read(const QString& path, bool keepFrames = true);
+    // The same, keeping only the pictures of the frames wanted (0-based, in order).
+    static VideoReadBack readFrames(const QString& path, const std::vector<std::int64_t>& wanted);
+
+private:
+    static VideoReadBack read(const QString& path, const std::function<bool(std::int64_t)>& keep);
 };
