@@ -11,11 +11,6 @@ namespace OtherUser {
 
 inline constexpr uid_t Id = 4242;
 
-inline bool available()
-{
-    return ::geteuid() == 0;
-}
-
 // Runs program with arguments as that user; true when it ended with status 0.
 inline bool run(const QString& program, const QStringList& arguments)
 {
@@ -25,6 +20,13 @@ inline bool run(const QString& program, const QStringList& arguments)
                                          QStringLiteral("--clear-groups"), QStringLiteral("--"), program}
                                  + arguments)
            == 0;
+}
+
+// Whether commands can run as that user here: root, and not confined where that user
+// id does not exist (a user namespace that maps root alone).
+inline bool available()
+{
+    return ::geteuid() == 0 && run(QStringLiteral("true"), {});
 }
 
 } // namespace OtherUser
