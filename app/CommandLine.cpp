@@ -36,6 +36,9 @@ CommandLine::Result CommandLine::parse(const QStringList& arguments)
                                                  "backlight off|on1|on2, zoom N, fullscreen on|off, status, "
                                                  "auto start|stop|speed N|status）。"),
                                   QStringLiteral("COMMAND"));
+    const QCommandLineOption timeout(QStringLiteral("timeout"),
+                                     QStringLiteral("--send の前に置くと、応答を待つ秒数（1〜3600、既定 15）を変えます。"),
+                                     QStringLiteral("SECONDS"));
     // --render is carried out before the command line is read here (ProgramMain.cpp),
     // with options of its own; declared for --help.
     const QCommandLineOption render(QStringLiteral("render"),
@@ -45,7 +48,7 @@ CommandLine::Result CommandLine::parse(const QStringList& arguments)
                                                    "[--until 行] [--alpha]。拡張子 .mp4 .mkv .mov .webm）。"),
                                     QStringLiteral("OUT"));
     const QCommandLineOption version(QStringLiteral("version"), QStringLiteral("版数を表示して終了します。"));
-    parser.addOptions({help, version, zoom, fullScreen, send, render});
+    parser.addOptions({help, version, zoom, fullScreen, send, timeout, render});
 
     if (!parser.parse(arguments))
         return stop(UsageError, parser.errorText() + QLatin1Char('\n'));

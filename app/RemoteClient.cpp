@@ -117,6 +117,29 @@ Result watch(const QString& socketPath, const std::function<void(const QByteArra
     }
 }
 
+ReplyTimeout replyTimeoutOf(const QStringList& arguments)
+{
+    const qsizetype send = arguments.indexOf(SendOption);
+    const QStringList before = arguments.mid(0, send < 0 ? arguments.size() : send);
+    ReplyTimeout timeout;
+    for (qsizetype i = 1; i < before.size(); ++i) {
+        QString value;
+        if (before[i] == QLatin1String("--timeout"))
+            value = i + 1 < before.size() ? before[++i] : QString();
+        else if (before[i].startsWith(QLatin1String("--timeout=")))
+            value = before[i].mid(10);
+        else
+            continue;
+        bool ok = false;
+        const int seconds = value.toInt(&ok);
+        if (!ok || seconds < 1 || seconds > MaxReplyTimeoutSeconds)
+            return {timeout.ms, QStringLiteral("--timeout には 1 から %1 までの秒数を指定してください：%2")
+                                    .arg(MaxReplyTimeoutSeconds).arg(value)};
+        timeout.ms = seconds * 1000;
+    }
+    return timeout;
+}
+
 int sendOption(int argc, char** argv)
 {
     for (int i = 1; i < argc; ++i) {
@@ -137,8 +160,13 @@ int sendFromCommandLine(const QStringList& arguments)
         err << name << ": --send の後にコマンドを指定してください（例: " << name << " --send next）。" << Qt::endl;
         return 1;
     }
+    const ReplyTimeout timeout = replyTimeoutOf(arguments);
+    if (!timeout.error.isEmpty()) {
+        err << name << ": " << timeout.error << Qt::endl;
+        return 2;
+    }
     const Result result = command == QLatin1String(WatchCommand) ? watch(SingleInstance::socketPath(), print)
-                                                                 : send(SingleInstance::socketPath(), command);
+                                                                 : send(SingleInstance::socketPath(), command, timeout.ms);
     switch (result.status) {
     case Status::Done:
         if (!result.text.isEmpty())

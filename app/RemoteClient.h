@@ -16,6 +16,7 @@ struct Result {
 
 // How long a reply may take: a route setting alone waits three seconds for its lamp test.
 inline constexpr int ReplyTimeoutMs = 15000;
+inline constexpr int MaxReplyTimeoutSeconds = 3600;
 
 Result send(const QString& socketPath, const QString& command, int timeoutMs = ReplyTimeoutMs);
 
@@ -27,11 +28,21 @@ inline constexpr char ClosedEvent[] = "closed";
 // program's last line (Done) or the connection's loss (NoAnswer, with the reason).
 Result watch(const QString& socketPath, const std::function<void(const QByteArray& line)>& onEvent);
 
+// How long "--send" waits for the reply: "--timeout SECONDS" (1 to 3600) before
+// "--send", else ReplyTimeoutMs; in milliseconds, or nothing with a message for a
+// value that is not such a number.
+struct ReplyTimeout {
+    int ms = ReplyTimeoutMs;
+    QString error;
+};
+ReplyTimeout replyTimeoutOf(const QStringList& arguments);
+
 // The index of "--send" in the arguments, or -1.
 int sendOption(int argc, char** argv);
 // Sends the words after "--send" to the program of this settings folder, prints the
 // reply (text on standard output, a refusal on standard error) and returns the exit
-// code: 0 done, 1 refused or unanswered, 2 no program running. "watch" prints the
+// code: 0 done, 1 refused or unanswered within the reply timeout, 2 no program running
+// or a bad --timeout. "watch" prints the
 // events, one line each, until the program ends (0) or is lost (1).
 int sendFromCommandLine(const QStringList& arguments);
 

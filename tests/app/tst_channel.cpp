@@ -8,6 +8,7 @@
 #include "app/RemoteClient.h"
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
+#include "base/Clock.h"
 #include "base/widgets/MessageBox.h"
 #include "base/ProgramInfo.h"
 #include "route/ConsoleButton.h"
@@ -145,6 +146,10 @@ private slots:
     void burstWaitsInTheQueue();
     void listenFailureSaysWhy_data();
     void listenFailureSaysWhy();
+    void replyTimeoutFromTheCommandLine_data();
+    void replyTimeoutFromTheCommandLine();
+    void replyWaitsAsLongAsAsked_data();
+    void replyWaitsAsLongAsAsked();
 
 private:
     QByteArray exchange(const QString& path, const QByteArray& bytes);
@@ -742,4 +747,82 @@ void tst_channel::listenFailureSaysWhy()
 }
 
 RUVANO_TEST(tst_channel)
+void tst_channel::replyTimeoutFromTheCommandLine_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("ms");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("none") << QStringList{"ruvano", "--send", "next"} << RemoteClient::ReplyTimeoutMs << false;
+    QTest::newRow("--timeout 30") << QStringList{"ruvano", "--timeout", "30", "--send", "next"} << 30000 << false;
+    QTest::newRow("--timeout=1") << QStringList{"ruvano", "--timeout=1", "--send", "status"} << 1000 << false;
+    QTest::newRow("--timeout 3600") << QStringList{"ruvano", "--timeout", "3600", "--send", "next"} << 3600000 << false;
+    QTest::newRow("after --send it is the command's") << QStringList{"ruvano", "--send", "next", "--timeout", "x"}
+                                                      << RemoteClient::ReplyTimeoutMs << false;
+    QTest::newRow("--timeout 0") << QStringList{"ruvano", "--timeout", "0", "--send", "next"} << 0 << true;
+    QTest::newRow("--timeout 3601") << QStringList{"ruvano", "--timeout", "3601", "--send", "next"} << 0 << true;
+    QTest::newRow("--timeout 1.5") << QStringList{"ruvano", "--timeout", "1.5", "--send", "next"} << 0 << true;
+    QTest::newRow("--timeout without seconds") << QStringList{"ruvano", "--timeout"} << 0 << true;
+}
+
+void tst_channel::replyTimeoutFromTheCommandLine()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, ms);
+    QFETCH(bool, refused);
+    const RemoteClient::ReplyTimeout timeout = RemoteClient::replyTimeoutOf(arguments);
+    QCOMPARE(!timeout.error.isEmpty(), refused);
+    if (!refused)
+        QCOMPARE(timeout.ms, ms);
+    else
+        QVERIFY(timeout.error.startsWith(QLatin1String("--timeout")));
+}
+
+void tst_channel::replyWaitsAsLongAsAsked_data()
+{
+    QTest::addColumn<int>("timeoutMs");
+    QTest::addColumn<bool>("answeredFirst");  // the lamp test ends before the sender gives up
+    QTest::newRow("answered within the timeout") << 8000 << true;
+    QTest::newRow("timeout before the lamp test ends") << 300 << false;
+}
+
+// A route setting answers once its lamp test has ended on the program's clock; the
+// sender waits for that as long as it asked to, and no longer.
+void tst_channel::replyWaitsAsLongAsAsked()
+{
+    QFETCH(int, timeoutMs);
+    QFETCH(bool, answeredFirst);
+    MessageBox::setRecorder([](const MessageBox::Shown&) { return MessageBox::Answer::Ok; });
+    QTemporaryDir settings;
+    Clock clock(Clock::Mode::Driven);
+    Startup program(settings.filePath(QStringLiteral("timeout.in4")), CommandLine{},
+                    settings.filePath(QStringLiteral("timeout.view.ini")), {}, &clock);
+    const QString samples = QStringLiteral(RUVANO_SOURCE_DIR "/data/samples");
+    program.settings().Text2 = {samples, samples};
+    RemoteChannel channel(program.console(), program.board());
+    const QString path = m_runtime.filePath(QStringLiteral("timeout.socket"));
+    QVERIFY(channel.open(path));
+
+    RemoteClient::Result result;
+    std::atomic<bool> done = false;
+    std::thread client([&] {
+        result = RemoteClient::send(path, QStringLiteral("route 12-1"), timeoutMs);
+        done = true;
+    });
+    // The lamp test holds the console until the clock passes its end: the clock moves on
+    // once the route setting runs, or only once the sender has given up.
+    QTimer drive;
+    connect(&drive, &QTimer::timeout, &drive, [&] {
+        const bool running = program.route().RouteNumber == QLatin1String("12");
+        if (running && (answeredFirst || done))
+            clock.advance(100);
+    });
+    drive.start(10);
+    QTRY_VERIFY_WITH_TIMEOUT(done, 15000);
+    client.join();
+    QTRY_VERIFY(program.console().Command2[1]->isEnabled());
+    QCOMPARE(int(result.status), int(answeredFirst ? RemoteClient::Status::Done : RemoteClient::Status::NoAnswer));
+    QCOMPARE(program.route().RouteNumber, QStringLiteral("12"));
+    MessageBox::setRecorder({});
+}
+
 #include "tst_channel.moc"
