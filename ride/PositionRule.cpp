@@ -9,6 +9,7 @@ void PositionRule::setRow(int row)
 {
     m_row = row;
     m_wasInside = false;
+    m_caughtUpIn.reset();
     m_toNext.reset();
 }
 
@@ -51,15 +52,16 @@ bool PositionRule::leftForNext(const Fix& fix) const
     return *distanceTo(*next, fix) < *distanceTo(*next, stopPlace);
 }
 
-bool PositionRule::insideLaterStop(const Fix& fix) const
+std::optional<int> PositionRule::laterStopInside(const Fix& fix) const
 {
     const auto here = distanceTo(m_row, fix);
-    for (auto r = placedAfter(m_row); r; r = placedAfter(*r)) {
+    int looked = 0;
+    for (auto r = placedAfter(m_row); r && looked < CatchUpStops; r = placedAfter(*r), ++looked) {
         const double d = *distanceTo(*r, fix);
         if (d <= m_radius)
-            return !here || d < *here;
+            return !here || d < *here ? r : std::nullopt;
     }
-    return false;
+    return std::nullopt;
 }
 
 void PositionRule::moveOn()
@@ -79,12 +81,18 @@ bool PositionRule::take(const Fix& fix)
     const auto here = distanceTo(m_row, fix);
     if (here && *here <= m_radius)
         m_wasInside = true;
-    if (leftForNext(fix) || (!m_wasInside && insideLaterStop(fix))) {
+    // A later stop's circle catches up once, however long the bus stays in it.
+    const std::optional<int> later = m_wasInside ? std::nullopt : laterStopInside(fix);
+    const bool catchUp = later && later != m_caughtUpIn;
+    if (later)
+        m_caughtUpIn = later;
+    if (leftForNext(fix) || catchUp) {
         moveOn();
         // Arriving in the new row's circle at once (a missed stop caught up) counts.
         if (const auto d = distanceTo(m_row, fix); d && *d <= m_radius)
             m_wasInside = true;
-        m_toNext.reset();
+        const auto after = placedAfter(m_row);
+        m_toNext = after ? distanceTo(*after, fix) : std::nullopt;
         return true;
     }
     return false;

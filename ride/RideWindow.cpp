@@ -46,7 +46,7 @@ RideWindow::RideWindow(Clock& clock, AutoRide& ride, RideConsole& console, const
     const RideSettings settings = RideSettings::load(m_settingsPath);
     showSettings(settings);
     m_ride.setSettings(settings);
-    connect(&m_ride, &AutoRide::changed, this, &RideWindow::showState);
+    connect(&m_ride, &AutoRide::changed, this, &RideWindow::rideChanged);
     m_refresh->setInterval(RefreshMs);
     connect(m_refresh, &ClockTimer::timeout, this, &RideWindow::showState);
     showState();
@@ -199,8 +199,23 @@ QString RideWindow::clockText() const
     return QStringLiteral("—");
 }
 
+// Positions change the ride ten times a second: its clock and the distance wait for the
+// next refresh; what the ride does and says shows at once.
+void RideWindow::rideChanged()
+{
+    if (m_refresh->isActive() && shownNow() == m_shown)
+        return;
+    showState();
+}
+
+RideWindow::Shown RideWindow::shownNow() const
+{
+    return {int(m_ride.state()), m_ride.message(), m_ride.nextStop()};
+}
+
 void RideWindow::showState()
 {
+    m_shown = shownNow();
     const bool running = m_ride.isRunning();
     m_start->setEnabled(!running);
     m_stop->setEnabled(running);

@@ -5,6 +5,7 @@
 #include "ride/RideSettings.h"
 
 #include <QWidget>
+#include <optional>
 
 class AutoRide;
 class Clock;
@@ -36,6 +37,15 @@ private:
     void keepSettings();
     void saveSettings();
     void chooseTrackFile();
+    // What the window shows at once when the ride changes; the rest on each refresh.
+    struct Shown {
+        int state = -1;
+        QString message;
+        std::optional<int> nextStop;
+        bool operator==(const Shown&) const = default;
+    };
+    void rideChanged();
+    Shown shownNow() const;
     void showState();
     QString clockText() const;
     QString nextStopText() const;
@@ -59,4 +69,5 @@ private:
     QLabel* m_next;
     QLabel* m_message;
     ClockTimer* m_refresh;
+    Shown m_shown;
 };

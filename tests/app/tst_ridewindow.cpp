@@ -362,7 +362,9 @@ private slots:
         });
         p.click("startRide");
         QCOMPARE(p.label("rideState"), QStringLiteral("運行中"));
-        QVERIFY(p.label("nextStop").contains(QStringLiteral("(2行目) あと")));
+        // The distance follows the positions on the window's next refresh.
+        p.clock.advance(250);
+        QVERIFY2(p.label("nextStop").contains(QStringLiteral("(2行目) あと")), qPrintable(p.label("nextStop")));
         p.runFor(3600 * 1000);
         QCOMPARE(rows, (QList<int>{1, 2, 3, 4, 5, 6, 7}));
         QCOMPARE(waits, QStringList{QStringLiteral("記録ファイルの測位が途切れています。 位置が戻るまで一時停止しています。")});

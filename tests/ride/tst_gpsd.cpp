@@ -3,14 +3,13 @@
 // gpsd, or when it goes away mid-ride, the ride waits and says so, and never bursts.
 #include "TestRegistry.h"
 #include "RideFixtures.h"
+#include "ride/GpsFake.h"
 
 #include "base/Clock.h"
 #include "ride/AutoRide.h"
 #include "ride/RideConsole.h"
 
-#include <QProcess>
 #include <QStandardPaths>
-#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,42 +35,6 @@ public:
 
 private:
     QString m_fareFile;
-};
-
-int freePort()
-{
-    QTcpServer probe;
-    return probe.listen(QHostAddress::LocalHost) ? probe.serverPort() : 0;
-}
-
-// gpsfake playing an NMEA log once to a gpsd of its own on port, which ends with the
-// log. Its control socket goes in a private folder.
-struct GpsFake {
-    QTemporaryDir folder;
-    QProcess process;
-    int port = freePort();
-
-    bool start(const QString& log)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("TMPDIR"), folder.path());
-        process.setProcessEnvironment(env);
-        process.setProcessChannelMode(QProcess::MergedChannels);
-        // 10 ms between sentences: the ride's 325 fixes in about seven seconds; gpsd goes
-        // a second after the log's end.
-        process.start(QStringLiteral("gpsfake"), {QStringLiteral("-1"), QStringLiteral("-q"), QStringLiteral("-W"),
-                                                  QStringLiteral("1"), QStringLiteral("-P"), QString::number(port),
-                                                  QStringLiteral("-c"), QStringLiteral("0.01"), log});
-        return port > 0 && process.waitForStarted();
-    }
-    ~GpsFake()
-    {
-        if (process.state() == QProcess::NotRunning)
-            return;
-        process.terminate();   // gpsfake stops its gpsd on the way out
-        if (!process.waitForFinished(10'000))
-            process.kill();
-    }
 };
 
 RideSettings gpsdOn(int port)

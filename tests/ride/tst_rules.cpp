@@ -103,12 +103,14 @@ private slots:
         QTest::newRow("starting between stops, then through the next") << "between" << QList<int>{1, 2};
         QTest::newRow("two stops on between fixes: one step each") << "jump" << QList<int>{1, 2};
         QTest::newRow("fixes out of range are ignored") << "range" << QList<int>{};
+        QTest::newRow("a loop's last stop beside its first stretch") << "loop" << QList<int>{1, 2};
+        QTest::newRow("two stops gone round: one step, not a burst") << "two missed" << QList<int>{1, 2};
     }
     void positionCases()
     {
         QFETCH(QString, what);
         QFETCH(QList<int>, steps);
-        const StopsFile::Stops stops = RideFixtures::route31();
+        StopsFile::Stops stops = RideFixtures::route31();
         const double lat = *stops[0].latitude;
         const auto lonOf = [&](int row) { return *stops[std::size_t(row)].longitude; };
         Fixes fixes;
@@ -125,6 +127,19 @@ private slots:
             // Half way to stop 2, then through it and on towards stop 3.
             for (double f = 0.5; f <= 1.6; f += 0.02)
                 fixes.push_back(RideFixtures::at(lat, lonOf(0) + (lonOf(1) - lonOf(0)) * f));
+        } else if (what == "loop") {
+            // Stop 7 lies half way between stops 1 and 2; the bus drives from stop 1 past
+            // it and through stop 2 towards stop 3.
+            stops[6].longitude = (lonOf(0) + lonOf(1)) / 2;
+            for (double f = 0; f <= 1.5; f += 0.02)
+                fixes.push_back(RideFixtures::at(lat, lonOf(0) + (lonOf(1) - lonOf(0)) * f));
+        } else if (what == "two missed") {
+            // From stop 1, 80 m north of stops 2 and 3, then standing at stop 4.
+            fixes.push_back(RideFixtures::at(lat, lonOf(0)));
+            for (double f = 0.1; f < 2.8; f += 0.05)
+                fixes.push_back(RideFixtures::at(lat + 80 * Metre, lonOf(0) + (lonOf(1) - lonOf(0)) * f));
+            for (int i = 0; i < 20; ++i)
+                fixes.push_back(RideFixtures::at(lat + (i % 5) * Metre, lonOf(3)));
         } else if (what == "jump") {
             fixes.push_back(RideFixtures::at(lat, lonOf(0)));
             fixes.push_back(RideFixtures::at(lat, lonOf(2)));
