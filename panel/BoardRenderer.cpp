@@ -74,13 +74,21 @@ void BoardRenderer::paintLabels(QPainter& painter, const QRect& exposed)
 
 QImage BoardRenderer::image(qreal scale)
 {
-    QImage image((QSizeF(BoardModel::Size) * scale).toSize(), QImage::Format_RGB32);
-    image.setDevicePixelRatio(scale);
-    QPainter painter(&image);
+    QImage image;
+    paintInto(image, scale);
+    return image;
+}
+
+void BoardRenderer::paintInto(QImage& picture, qreal scale)
+{
+    const QSize size = (QSizeF(BoardModel::Size) * scale).toSize();
+    if (picture.size() != size || picture.format() != QImage::Format_RGB32)
+        picture = QImage(size, QImage::Format_RGB32);
+    picture.setDevicePixelRatio(scale);
+    QPainter painter(&picture);
     paint(painter, QRect(QPoint(0, 0), BoardModel::Size));
     painter.end();
-    image.setDevicePixelRatio(1);
-    return image;
+    picture.setDevicePixelRatio(1);
 }
 
 const QImage& BoardRenderer::scaledPicture(qreal ratio)

@@ -23,6 +23,9 @@ public:
     void paintBackground(QPainter& painter, const QRect& exposed);
     // The whole board as a picture of scale device pixels per board pixel.
     QImage image(qreal scale);
+    // The same into picture, whose pixels are reused when it already has that size and
+    // nothing else shares it.
+    void paintInto(QImage& picture, qreal scale);
 
 private:
     void paintCell(QPainter& painter, const DegitCell& cell, QPoint at, const QRect& exposed);

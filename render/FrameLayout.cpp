@@ -27,19 +27,19 @@ FrameLayout::FrameLayout(QSize board, std::optional<int> zoom, std::optional<QSi
     m_target = QRect(QPoint((size->width() - fitted.width()) / 2, (size->height() - fitted.height()) / 2), fitted);
 }
 
-QImage FrameLayout::place(const QImage& picture) const
+void FrameLayout::placeInto(QImage& frame, const QImage& picture) const
 {
-    if (picture.size() == m_frame && !m_alpha)
-        return picture;
-    QImage frame(m_frame, QImage::Format_ARGB32_Premultiplied);
-    frame.fill(m_alpha ? QColor(Qt::transparent) : QColor(Qt::black));
+    if (frame.size() != m_frame || frame.format() != QImage::Format_ARGB32_Premultiplied) {
+        frame = QImage(m_frame, QImage::Format_ARGB32_Premultiplied);
+        frame.fill(m_alpha ? QColor(Qt::transparent) : QColor(Qt::black));
+    }
     QPainter painter(&frame);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The board is opaque: its place is drawn over whole, whatever the frame held.
     QImage source = picture;
     source.setDevicePixelRatio(1);
     if (source.size() == m_target.size())
         painter.drawImage(m_target.topLeft(), source);
     else
         painter.drawImage(m_target, source);
-    return frame;
 }

@@ -16,8 +16,10 @@ public:
     // The scale the board is drawn at (device pixels per board pixel): the zoom, or the
     // scale that fits.
     qreal drawingScale() const { return m_scale; }
-    // The frame with picture (the board drawn at drawingScale()) in its place.
-    QImage place(const QImage& picture) const;
+    // Puts picture (the board drawn at drawingScale()) in its place in frame. A frame
+    // of this layout is reused as it is (only the board's place is drawn again); any
+    // other is made anew, black or transparent.
+    void placeInto(QImage& frame, const QImage& picture) const;
 
 private:
     QSize m_frame;

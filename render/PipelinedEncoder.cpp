@@ -25,8 +25,12 @@ bool PipelinedEncoder::add(const QImage& frame, bool same, std::vector<std::int1
 {
     if (!waitForWorker())
         return false;
-    m_working = QtConcurrent::run([this, frame, same, samples = std::move(samples)] {
-        return m_encoder.addFrame(frame, same) && m_encoder.addSamples(samples.data(), int(samples.size() / 2));
+    m_working = QtConcurrent::run([this, picture = frame, same, samples = std::move(samples)]() mutable {
+        const bool added = m_encoder.addFrame(picture, same);
+        // The frame is let go before the result shows, so that the caller may draw into
+        // its own copy again without it being copied.
+        picture = QImage();
+        return added && m_encoder.addSamples(samples.data(), int(samples.size() / 2));
     });
     return true;
 }

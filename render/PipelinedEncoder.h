@@ -17,7 +17,8 @@ public:
 
     bool open(const QString& path, const VideoFormat& format);
     // Hands the next frame (same: unchanged since the last one) and its samples to the
-    // worker once it has finished the frame before. False when that one failed.
+    // worker once it has finished the frame before; the worker lets go of the frame once
+    // converted, before its result shows. False when that one failed.
     bool add(const QImage& frame, bool same, std::vector<std::int16_t> samples);
     bool finish();
     void abandon();

@@ -5,6 +5,7 @@
 #include "render/RideStepper.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -116,9 +117,14 @@ void RideRender::takePicture()
             m_stepper->stop();
     }
     const QImage picture = m_console.boardPicture(m_layout.drawingScale());
-    m_pendingSame = m_frame > 0 && picture.cacheKey() == m_lastPicture.cacheKey();
-    if (!m_pendingSame)
-        m_lastPicture = picture;
+    m_pendingSame = m_frame > 0 && picture.cacheKey() == m_lastPictureKey;
+    if (!m_pendingSame) {
+        m_lastPictureKey = picture.cacheKey();
+        QImage& frame = m_frames[m_nextFrame];
+        m_nextFrame = (m_nextFrame + 1) % m_frames.size();
+        m_layout.placeInto(frame, picture);
+        m_pendingFrame = frame;
+    }
     ++m_frame;
     report(false);
 }
@@ -128,7 +134,9 @@ bool RideRender::encodePending()
     if (m_encoded == m_frame)
         return true;
     const int samples = VideoFormat::SampleRate / m_options.fps;
-    if (!m_encoder.add(m_pendingSame ? QImage() : m_layout.place(m_lastPicture), m_pendingSame, m_mix.mix(samples))) {
+    // Handed over, the frame is shared with the encoder alone, so that it is drawn into
+    // again in place once the encoder has done with it.
+    if (!m_encoder.add(std::exchange(m_pendingFrame, QImage()), m_pendingSame, m_mix.mix(samples))) {
         fail(m_encoder.error());
         return false;
     }

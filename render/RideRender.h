@@ -15,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -93,7 +94,11 @@ private:
     bool m_pendingSame = false;   // the last picture taken equals the one before
     int m_row = 0;
     qint64 m_rowShownAt = 0;
-    QImage m_lastPicture;
+    qint64 m_lastPictureKey = 0;
+    // The frames drawn into in turn: one with the encoder, the next being drawn.
+    std::array<QImage, 2> m_frames;
+    std::size_t m_nextFrame = 0;
+    QImage m_pendingFrame;        // taken, not yet with the encoder
     std::vector<std::int64_t> m_rowFrames;
     QString m_error;
 };

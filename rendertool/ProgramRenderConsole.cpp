@@ -104,7 +104,7 @@ bool ProgramRenderConsole::soundPlaying() const
 QImage ProgramRenderConsole::boardPicture(qreal scale)
 {
     if (m_boardChanged || m_picture.isNull() || m_picture.size() != (QSizeF(BoardModel::Size) * scale).toSize()) {
-        m_picture = m_renderer.image(scale);
+        m_renderer.paintInto(m_picture, scale);
         m_boardChanged = false;
     }
     return m_picture;

@@ -71,18 +71,23 @@ private slots:
         const FrameLayout layout(QSize(301, 150), zoom, size, false);
         QTEST(layout.frameSize(), "frame");
         QTEST(layout.drawingScale(), "drawingScale");
-        QImage picture((QSizeF(301, 150) * layout.drawingScale()).toSize(), QImage::Format_ARGB32_Premultiplied);
-        picture.fill(Qt::white);
-        const QImage frame = layout.place(picture).convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(frame.size(), layout.frameSize());
-        QCOMPARE(frame.pixel(board.center()), qRgb(255, 255, 255));
-        QCOMPARE(frame.pixel(board.topLeft()), qRgb(255, 255, 255));
-        QCOMPARE(frame.pixel(board.bottomRight()), qRgb(255, 255, 255));
-        // Beyond the board, black.
-        if (board.right() + 1 < frame.width())
-            QCOMPARE(frame.pixel(board.right() + 1, board.top()), qRgb(0, 0, 0));
-        if (board.top() > 0)
-            QCOMPARE(frame.pixel(board.left(), board.top() - 1), qRgb(0, 0, 0));
+        QImage picture((QSizeF(301, 150) * layout.drawingScale()).toSize(), QImage::Format_RGB32);
+        QImage reused;
+        // The second picture goes into the frame the first was placed in.
+        for (const QRgb colour : {qRgb(255, 255, 255), qRgb(200, 40, 0)}) {
+            picture.fill(colour);
+            layout.placeInto(reused, picture);
+            const QImage frame = reused.convertToFormat(QImage::Format_RGB32);
+            QCOMPARE(frame.size(), layout.frameSize());
+            QCOMPARE(frame.pixel(board.center()), colour);
+            QCOMPARE(frame.pixel(board.topLeft()), colour);
+            QCOMPARE(frame.pixel(board.bottomRight()), colour);
+            // Beyond the board, black.
+            if (board.right() + 1 < frame.width())
+                QCOMPARE(frame.pixel(board.right() + 1, board.top()), qRgb(0, 0, 0));
+            if (board.top() > 0)
+                QCOMPARE(frame.pixel(board.left(), board.top() - 1), qRgb(0, 0, 0));
+        }
     }
 };
 
