@@ -205,6 +205,7 @@ int main(int argc, char** argv)
 
     // gpsd takes connections before anyone watches: then both clients hear the log's start.
     bool listening = false;
+    fake.waitForStarted();
     for (int tries = 0; tries < 100 && !listening && fake.state() == QProcess::Running; ++tries) {
         QTcpSocket probe;
         probe.connectToHost(QHostAddress::LocalHost, quint16(port));
