@@ -75,20 +75,33 @@ void BoardRenderer::paintLabels(QPainter& painter, const QRect& exposed)
 QImage BoardRenderer::image(qreal scale)
 {
     QImage image;
-    paintInto(image, scale);
+    paintInto(image, scale, QRect(QPoint(0, 0), BoardModel::Size));
     return image;
 }
 
-void BoardRenderer::paintInto(QImage& picture, qreal scale)
+void BoardRenderer::paintInto(QImage& picture, qreal scale, const QRect& area)
 {
     const QSize size = (QSizeF(BoardModel::Size) * scale).toSize();
-    if (picture.size() != size || picture.format() != QImage::Format_RGB32)
+    const bool fresh = picture.size() != size || picture.format() != QImage::Format_RGB32;
+    if (fresh)
         picture = QImage(size, QImage::Format_RGB32);
     picture.setDevicePixelRatio(scale);
     QPainter painter(&picture);
+    if (!fresh)
+        painter.setClipRect(touchedPixels(area, scale));
+    // Everything is painted, held to the clip: the pixels inside come out as in a
+    // picture drawn whole.
     paint(painter, QRect(QPoint(0, 0), BoardModel::Size));
     painter.end();
     picture.setDevicePixelRatio(1);
+}
+
+QRectF BoardRenderer::touchedPixels(const QRect& area, qreal scale)
+{
+    // Whole device pixels, one more all round against rounding in the clip.
+    const QRect pixels = QRectF(QPointF(area.topLeft()) * scale, QSizeF(area.size()) * scale).toAlignedRect();
+    const QRect held = pixels.adjusted(-1, -1, 1, 1);
+    return QRectF(QPointF(held.topLeft()) / scale, QSizeF(held.size()) / scale);
 }
 
 const QImage& BoardRenderer::scaledPicture(qreal ratio)

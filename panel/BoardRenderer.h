@@ -23,13 +23,15 @@ public:
     void paintBackground(QPainter& painter, const QRect& exposed);
     // The whole board as a picture of scale device pixels per board pixel.
     QImage image(qreal scale);
-    // The same into picture, whose pixels are reused when it already has that size and
-    // nothing else shares it.
-    void paintInto(QImage& picture, qreal scale);
+    // The same into picture, brought up to date where the board changed (area, board
+    // pixels) when it already has that size; else the whole picture is drawn anew.
+    void paintInto(QImage& picture, qreal scale, const QRect& area);
 
 private:
     void paintCell(QPainter& painter, const DegitCell& cell, QPoint at, const QRect& exposed);
     void paintLabels(QPainter& painter, const QRect& exposed);
+    // The device pixels area (board pixels) touches at scale, in board pixels.
+    static QRectF touchedPixels(const QRect& area, qreal scale);
     // The picture at a ratio above one, made once per picture and ratio.
     const QImage& scaledPicture(qreal ratio);
 

@@ -21,7 +21,7 @@ ProgramRenderConsole::ProgramRenderConsole(Startup& program, const QString& last
       m_remote(m_console, m_board), m_lastMessage(lastMessage),
       m_renderer(m_board.model())
 {
-    m_watch = QObject::connect(&m_board.model(), &BoardModel::changed, [this] { m_boardChanged = true; });
+    m_watch = QObject::connect(&m_board.model(), &BoardModel::changed, [this](const QRect& area) { m_changed |= area; });
 }
 
 ProgramRenderConsole::~ProgramRenderConsole()
@@ -103,9 +103,9 @@ bool ProgramRenderConsole::soundPlaying() const
 
 QImage ProgramRenderConsole::boardPicture(qreal scale)
 {
-    if (m_boardChanged || m_picture.isNull() || m_picture.size() != (QSizeF(BoardModel::Size) * scale).toSize()) {
-        m_renderer.paintInto(m_picture, scale);
-        m_boardChanged = false;
+    if (!m_changed.isEmpty() || m_picture.isNull() || m_picture.size() != (QSizeF(BoardModel::Size) * scale).toSize()) {
+        m_renderer.paintInto(m_picture, scale, m_changed);
+        m_changed = QRect();
     }
     return m_picture;
 }

@@ -52,6 +52,6 @@ private:
     const QString& m_lastMessage;
     BoardRenderer m_renderer;
     QImage m_picture;
-    bool m_boardChanged = true;
+    QRect m_changed;    // board pixels changed since m_picture was drawn
     QMetaObject::Connection m_watch;
 };

@@ -107,6 +107,43 @@ private slots:
         BoardRenderer renderer(board.form.model());
         QVERIFY(PanelTest::sameWithin(renderer.image(zoom), shot(board.form), 0));
     }
+
+    // A picture brought up to date only where the board reported changes is the
+    // picture drawn whole, also at a scale that cuts board pixels.
+    void partRedrawnIsTheWholePicture_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<qreal>("scale");
+        for (const char* change : {"fares", "strip", "labels"})
+            for (const qreal scale : {1.0, 1.5, 1920.0 / 596})
+                QTest::addRow("%s at %.2f", change, scale) << QString::fromLatin1(change) << scale;
+    }
+    void partRedrawnIsTheWholePicture()
+    {
+        QFETCH(QString, change);
+        QFETCH(qreal, scale);
+        StateBoard board(QStringLiteral("fares"));
+        BoardModel& model = board.form.model();
+        BoardRenderer renderer(model);
+        QImage picture;
+        renderer.paintInto(picture, scale, QRect(QPoint(0, 0), BoardModel::Size));
+        QRect changed;
+        QObject::connect(&model, &BoardModel::changed, [&changed](const QRect& area) { changed |= area; });
+        if (change == QLatin1String("fares")) {
+            model.cell(7).setValue(Variant(990));
+            model.cell(23).setValue(Variant(-1));
+        } else if (change == QLatin1String("strip")) {
+            model.strip().SetChimei(QStringLiteral("市立中央総合病院前停留所"));
+            board.clock.advance(1500 + 777);
+            model.strip().advanceScroll();
+        } else {
+            model.setLabelColor(RGB(255, 255, 255));
+        }
+        QVERIFY(!changed.isEmpty());
+        QVERIFY(changed != QRect(QPoint(0, 0), BoardModel::Size));
+        renderer.paintInto(picture, scale, changed);
+        QCOMPARE(picture, renderer.image(scale));
+    }
 };
 
 RUVANO_TEST(TestBoardPictures)
