@@ -34,7 +34,7 @@ CommandLine::Result CommandLine::parse(const QStringList& arguments)
                                   QStringLiteral("動いているルヴァノにコマンドを送って終了します（next, back, clear, "
                                                  "late-night on|off, route R-S, tape-next, tape-back, tape-stop, "
                                                  "backlight off|on1|on2, zoom N, fullscreen on|off, status, "
-                                                 "auto start|stop|speed N|status）。"),
+                                                 "auto start|stop|speed N|status, watch）。"),
                                   QStringLiteral("COMMAND"));
     const QCommandLineOption timeout(QStringLiteral("timeout"),
                                      QStringLiteral("--send の前に置くと、応答を待つ秒数（1〜3600、既定 15）を変えます。"),

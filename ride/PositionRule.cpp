@@ -13,11 +13,6 @@ void PositionRule::setRow(int row)
     m_toNext.reset();
 }
 
-bool PositionRule::isAtLastStop() const
-{
-    return !placedAfter(m_row);
-}
-
 std::optional<double> PositionRule::distanceTo(int row, const Fix& fix) const
 {
     if (row < 0 || row >= int(m_stops.size()) || !m_stops[row].hasPlace())

@@ -22,7 +22,6 @@ public:
     // The board shows row (0-based); forgets what was seen of the stop before.
     void setRow(int row);
     int row() const { return m_row; }
-    bool isAtLastStop() const;
 
     // Takes a valid fix; true when the board is to step forward once now. The rule's
     // row then moves on by one.
