@@ -23,14 +23,17 @@ bool PipelinedEncoder::waitForWorker()
 
 bool PipelinedEncoder::add(const QImage& frame, bool same, std::vector<std::int16_t> samples)
 {
+    // Converted here while the worker still writes the frame before.
+    int failure = 0;
+    AVFrame* prepared = m_encoder.prepareFrame(frame, same, &failure);
     if (!waitForWorker())
         return false;
-    m_working = QtConcurrent::run([this, picture = frame, same, samples = std::move(samples)]() mutable {
-        const bool added = m_encoder.addFrame(picture, same);
-        // The frame is let go before the result shows, so that the caller may draw into
-        // its own copy again without it being copied.
-        picture = QImage();
-        return added && m_encoder.addSamples(samples.data(), int(samples.size() / 2));
+    if (!prepared) {
+        m_encoder.fail(failure);
+        return false;
+    }
+    m_working = QtConcurrent::run([this, prepared, samples = std::move(samples)] {
+        return m_encoder.writeFrame(prepared) && m_encoder.addSamples(samples.data(), int(samples.size() / 2));
     });
     return true;
 }

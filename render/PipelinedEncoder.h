@@ -1,7 +1,7 @@
 #pragma once
-// The encoder working beside the ride: each frame with its sound is encoded on a worker
-// thread while the ride draws the next one. A failed write shows at the next frame or
-// at finish(); the file is then removed as VideoEncoder removes it.
+// The encoder working beside the ride: each frame is converted on the caller's thread
+// while a worker thread writes the one before with its sound. A failed write shows at
+// the next frame or at finish(); the file is then removed as VideoEncoder removes it.
 #include "render/VideoEncoder.h"
 
 #include <QFuture>
@@ -16,9 +16,9 @@ public:
     ~PipelinedEncoder();
 
     bool open(const QString& path, const VideoFormat& format);
-    // Hands the next frame (same: unchanged since the last one) and its samples to the
-    // worker once it has finished the frame before; the worker lets go of the frame once
-    // converted, before its result shows. False when that one failed.
+    // Converts the next frame (same: unchanged since the last one) and hands it with its
+    // samples to the worker once it has finished the frame before; the picture is free
+    // again on return. False when this or the frame before failed.
     bool add(const QImage& frame, bool same, std::vector<std::int16_t> samples);
     bool finish();
     void abandon();

@@ -5,7 +5,6 @@
 #include "render/RideStepper.h"
 
 #include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -120,10 +119,7 @@ void RideRender::takePicture()
     m_pendingSame = m_frame > 0 && picture.cacheKey() == m_lastPictureKey;
     if (!m_pendingSame) {
         m_lastPictureKey = picture.cacheKey();
-        QImage& frame = m_frames[m_nextFrame];
-        m_nextFrame = (m_nextFrame + 1) % m_frames.size();
-        m_layout.placeInto(frame, picture);
-        m_pendingFrame = frame;
+        m_layout.placeInto(m_pendingFrame, picture);
     }
     ++m_frame;
     report(false);
@@ -134,9 +130,9 @@ bool RideRender::encodePending()
     if (m_encoded == m_frame)
         return true;
     const int samples = VideoFormat::SampleRate / m_options.fps;
-    // Handed over, the frame is shared with the encoder alone, so that it is drawn into
-    // again in place once the encoder has done with it.
-    if (!m_encoder.add(std::exchange(m_pendingFrame, QImage()), m_pendingSame, m_mix.mix(samples))) {
+    // The encoder converts the frame before it returns: the frame is drawn into again in
+    // place.
+    if (!m_encoder.add(m_pendingFrame, m_pendingSame, m_mix.mix(samples))) {
         fail(m_encoder.error());
         return false;
     }

@@ -15,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
-#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -95,10 +94,7 @@ private:
     int m_row = 0;
     qint64 m_rowShownAt = 0;
     qint64 m_lastPictureKey = 0;
-    // The frames drawn into in turn: one with the encoder, the next being drawn.
-    std::array<QImage, 2> m_frames;
-    std::size_t m_nextFrame = 0;
-    QImage m_pendingFrame;        // taken, not yet with the encoder
+    QImage m_pendingFrame;        // the last picture taken in its frame, drawn into again
     std::vector<std::int64_t> m_rowFrames;
     QString m_error;
 };

@@ -110,6 +110,22 @@ bool VideoEncoder::addFrame(const QImage& frame, bool same)
     return m_open && check(m_video.add(frame, same));
 }
 
+AVFrame* VideoEncoder::prepareFrame(const QImage& frame, bool same, int* failure)
+{
+    return m_video.prepare(frame, same, failure);
+}
+
+bool VideoEncoder::writeFrame(AVFrame* prepared)
+{
+    return m_open && check(m_video.encode(prepared));
+}
+
+void VideoEncoder::fail(int failure)
+{
+    if (m_open)
+        check(failure);
+}
+
 bool VideoEncoder::addSamples(const std::int16_t* interleaved, int frames)
 {
     return m_open && check(m_audio.add(interleaved, frames));

@@ -13,6 +13,7 @@
 #include <memory>
 
 struct AVFormatContext;
+struct AVFrame;
 
 class VideoEncoder {
 public:
@@ -27,6 +28,12 @@ public:
     // The next picture (format.size; same: unchanged since the last one) and the
     // samples that play with it. False on a failed write: the file is then removed.
     bool addFrame(const QImage& frame, bool same = false);
+    // addFrame in two halves, for a picture converted on one thread while the one
+    // before it is written on another (see VideoStream::prepare). A prepareFrame that
+    // gives nullptr is ended with fail(failure) once no write runs.
+    AVFrame* prepareFrame(const QImage& frame, bool same, int* failure);
+    bool writeFrame(AVFrame* prepared);
+    void fail(int failure);
     bool addSamples(const std::int16_t* interleaved, int frames);
     // Completes the file and puts it in place under its name.
     bool finish();

@@ -91,7 +91,8 @@ AVFrame* frameOf(const QImage& picture)
 
 VideoStream::~VideoStream()
 {
-    av_frame_free(&m_frame);
+    for (AVFrame*& frame : m_frames)
+        av_frame_free(&frame);
     sws_freeContext(m_scaler);
     avcodec_free_context(&m_codec);
 }
@@ -136,35 +137,63 @@ bool VideoStream::open(AVFormatContext* file, VideoContainer container, const Vi
     m_stream->avg_frame_rate = m_codec->framerate;
 
     m_scaler = makeScaler(m_codec->width, m_codec->height, m_codec->pix_fmt);
-    m_frame = av_frame_alloc();
-    if (!m_scaler || !m_frame) {
+    if (!m_scaler) {
         *why = QStringLiteral("動画の画素変換を用意できません。");
         return false;
     }
-    m_frame->format = m_codec->pix_fmt;
-    m_frame->width = m_codec->width;
-    m_frame->height = m_codec->height;
-    if (av_frame_get_buffer(m_frame, 0) < 0) {
-        *why = QStringLiteral("動画のフレームを用意できません。");
-        return false;
+    for (AVFrame*& frame : m_frames) {
+        frame = av_frame_alloc();
+        if (!frame) {
+            *why = QStringLiteral("動画の画素変換を用意できません。");
+            return false;
+        }
+        frame->format = m_codec->pix_fmt;
+        frame->width = m_codec->width;
+        frame->height = m_codec->height;
+        if (av_frame_get_buffer(frame, 0) < 0) {
+            *why = QStringLiteral("動画のフレームを用意できません。");
+            return false;
+        }
     }
     return true;
 }
 
 int VideoStream::add(const QImage& frame, bool same)
 {
-    if (!same || m_next == 0) {
-        if (const int failed = convert(frame); failed < 0)
-            return failed;
-    }
-    m_frame->pts = m_next++;
-    return encode(m_frame);
+    int failure = 0;
+    AVFrame* prepared = prepare(frame, same, &failure);
+    return prepared ? encode(prepared) : failure;
 }
 
-int VideoStream::convert(const QImage& frame)
+AVFrame* VideoStream::prepare(const QImage& frame, bool same, int* failure)
 {
-    // The encoder may still hold the previous picture: a fresh buffer then.
-    if (const int failed = av_frame_make_writable(m_frame); failed < 0)
+    if (!m_scaler) {
+        *failure = AVERROR(EINVAL);
+        return nullptr;
+    }
+    if (same && m_converted)
+        return m_frames[m_latest];
+    const std::size_t next = (m_latest + 1) % m_frames.size();
+    if (const int failed = convert(frame, m_frames[next]); failed < 0) {
+        *failure = failed;
+        return nullptr;
+    }
+    m_latest = next;
+    m_converted = true;
+    return m_frames[next];
+}
+
+int VideoStream::encode(AVFrame* prepared)
+{
+    prepared->pts = m_next++;
+    return encodeFrame(m_codec, m_stream, m_file, prepared);
+}
+
+int VideoStream::convert(const QImage& frame, AVFrame* into)
+{
+    // The codec may still hold the frame (an encoder on threads of its own): a fresh
+    // buffer then.
+    if (const int failed = av_frame_make_writable(into); failed < 0)
         return failed;
     // Transparency goes to the file as straight (not premultiplied) alpha; an opaque
     // picture reads the same either way.
@@ -175,17 +204,12 @@ int VideoStream::convert(const QImage& frame)
     AVFrame* source = frameOf(pixels);
     if (!source)
         return AVERROR(ENOMEM);
-    const int scaled = sws_scale_frame(m_scaler, m_frame, source);
+    const int scaled = sws_scale_frame(m_scaler, into, source);
     av_frame_free(&source);
     return std::min(scaled, 0);
 }
 
 int VideoStream::flush()
 {
-    return encode(nullptr);
-}
-
-int VideoStream::encode(const AVFrame* frame)
-{
-    return encodeFrame(m_codec, m_stream, m_file, frame);
+    return encodeFrame(m_codec, m_stream, m_file, nullptr);
 }

@@ -6,6 +6,8 @@
 
 #include <QImage>
 #include <QString>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 struct AVCodecContext;
@@ -26,19 +28,26 @@ public:
     // Encodes the next frame (same: the picture is the previous one). A libav error
     // code (< 0) on failure.
     int add(const QImage& frame, bool same);
+    // add() in two halves, so that a picture is converted on one thread while the one
+    // before it is encoded on another. prepare converts into the frame not being
+    // encoded (two frames in turn; same keeps the last conversion) and gives the frame
+    // to hand to encode(), or nullptr with *failure set to a libav error code.
+    AVFrame* prepare(const QImage& frame, bool same, int* failure);
+    int encode(AVFrame* prepared);
     // Encodes what the codec still holds.
     int flush();
     std::int64_t frames() const { return m_next; }
 
 private:
-    int convert(const QImage& frame);
-    int encode(const AVFrame* frame);
+    int convert(const QImage& frame, AVFrame* into);
 
     AVFormatContext* m_file = nullptr;
     AVStream* m_stream = nullptr;
     AVCodecContext* m_codec = nullptr;
     SwsContext* m_scaler = nullptr;
-    AVFrame* m_frame = nullptr;
+    std::array<AVFrame*, 2> m_frames{};
+    std::size_t m_latest = 0;     // the frame converted last
+    bool m_converted = false;     // a picture has been converted
     bool m_alpha = false;
     std::int64_t m_next = 0;
 };
