@@ -71,13 +71,15 @@ void LastRide::resume()
 }
 
 // Only what the file does not hold yet is written: a step writes one small file, a
-// change of the view none.
+// change of the view none. The file is read once, for what it held before.
 void LastRide::keep()
 {
     const RouteState& route = m_console.routeState();
     if (!m_view.resumeLastRide() || route.RouteNumber.isEmpty())
         return;
+    if (!m_kept)
+        m_kept = load(m_file);
     const Place now{route.RouteNumber, route.SectionNumber, route.CurrentRow + 1};
-    if (load(m_file) != now)
-        save(m_file, now);
+    if (m_kept != now && save(m_file, now))
+        m_kept = now;
 }

@@ -39,4 +39,5 @@ private:
     frmCtl& m_console;
     BoardView& m_view;
     QString m_file;
+    std::optional<Place> m_kept;   // what the file holds, once read
 };

@@ -8,9 +8,15 @@
 
 RideTool::RideTool(Clock& clock, frmCtl& console, const OptionSettings& settings, const QString& runFile)
     : m_console(std::make_unique<ConsoleRide>(console, settings)),
-      m_ride(std::make_unique<AutoRide>(clock, *m_console)),
-      m_window(std::make_unique<RideWindow>(clock, *m_ride, *m_console, runFile))
+      m_ride(std::make_unique<AutoRide>(clock, *m_console)), m_runFile(runFile), m_clock(clock)
 {
+}
+
+RideWindow& RideTool::window()
+{
+    if (!m_window)
+        m_window = std::make_unique<RideWindow>(m_clock, *m_ride, *m_console, m_runFile);
+    return *m_window;
 }
 
 void RideTool::addOpenKey(QWidget& window)
@@ -29,10 +35,12 @@ RideTool::~RideTool()
 
 void RideTool::showWindow()
 {
-    m_window->showOrRaise();
+    window().showOrRaise();
 }
 
 RideRemote::Reply RideTool::remote(const QString& arguments)
 {
+    // The window holds the run file's choices and shows and keeps what a command changes.
+    window();
     return RideRemote::run(*m_ride, *m_console, arguments);
 }

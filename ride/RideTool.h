@@ -28,12 +28,16 @@ public:
     // OpenKey opens the window while window (a top-level window) is active.
     void addOpenKey(QWidget& window);
     AutoRide& ride() { return *m_ride; }
-    RideWindow& window() { return *m_window; }
+    // Made the first time it is needed, so that a start does not build it; it gives the
+    // ride the choices kept in the run file.
+    RideWindow& window();
     // "auto start|stop|speed N|status": what follows "auto".
     RideRemote::Reply remote(const QString& arguments);
 
 private:
     std::unique_ptr<ConsoleRide> m_console;
     std::unique_ptr<AutoRide> m_ride;
+    QString m_runFile;
+    Clock& m_clock;
     std::unique_ptr<RideWindow> m_window;
 };
