@@ -74,6 +74,11 @@ bool AudioAvailable()
     return AudioDevice::ensureOpen();
 }
 
+QFuture<bool> OpenAudio()
+{
+    return AudioDevice::openInBackground();
+}
+
 QString OpenSoundFile(const QString& channel)
 {
     const SoundChannel* target = channelNamed(channel);
