@@ -3,6 +3,7 @@
 #include "render/EncodeFrame.h"
 #include "render/LibavError.h"
 
+#include <QThread>
 #include <algorithm>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct CodecChoice {
     const char* encoder;
     AVPixelFormat pixels;
     std::vector<std::pair<const char*, const char*>> options;
+    int threads = 0;    // 0: the codec's own choice for this machine
 };
 
 // Quality settings keep the board's edges and colours clean at the speed a ride needs.
@@ -35,7 +37,9 @@ CodecChoice choiceFor(VideoContainer container)
     case VideoContainer::Mkv:
         break;
     }
-    return {"libx264", AV_PIX_FMT_YUV420P, {{"preset", "ultrafast"}, {"crf", "18"}}};
+    // One frame thread per core: x264's own choice, one and a half per core, holds more
+    // frames at once and spends the difference switching between its threads.
+    return {"libx264", AV_PIX_FMT_YUV420P, {{"preset", "ultrafast"}, {"crf", "18"}}, QThread::idealThreadCount()};
 }
 
 // The colour conversion in slices on every core; colour taken at full width from the
@@ -114,8 +118,7 @@ bool VideoStream::open(AVFormatContext* file, VideoContainer container, const Vi
     m_codec->time_base = {1, format.fps};
     m_codec->framerate = {format.fps, 1};
     m_codec->gop_size = format.fps * 2;
-    // As many encoding threads as the machine has cores.
-    m_codec->thread_count = 0;
+    m_codec->thread_count = choice.threads;
     m_codec->pix_fmt = choice.pixels;
     m_codec->color_range = AVCOL_RANGE_MPEG;
     m_codec->colorspace = AVCOL_SPC_BT709;
