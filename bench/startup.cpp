@@ -1,7 +1,10 @@
 // Time from starting the real program until both of its windows are shown, against the
 // same time of a bare Qt program with two empty windows of the same sizes and titles
-// (limit_two_windows), started the same way and alternating with it. Both are
-// watched from outside: the X server reports each window as it is mapped.
+// (limit_two_windows), started the same way and alternating with it. All are watched
+// from outside: the X server reports each window as it is mapped.
+// A third program, the bare one linked with the libraries the simulator takes from
+// outside Qt Widgets (limit_two_windows_linked), splits the time into what loading
+// those libraries costs and what the simulator's own first frame costs.
 #include "BenchRatio.h"
 
 #include <QCoreApplication>
@@ -129,13 +132,14 @@ int main(int argc, char** argv)
     const QDir bin(QCoreApplication::applicationDirPath());
     const QString ruvano = bin.filePath(QStringLiteral("ruvano"));
     const QString bare = bin.filePath(QStringLiteral("limit_two_windows"));
+    const QString linked = bin.filePath(QStringLiteral("limit_two_windows_linked"));
     MapWatcher watcher;
     if (!watcher.ok()) {
         std::printf("start-up: no X server\n");
         return 1;
     }
     // Each program starts in an empty folder of its own, as on a first start.
-    QTemporaryDir ruvanoFolder, bareFolder;
+    QTemporaryDir ruvanoFolder, bareFolder, linkedFolder;
     const int rounds = Bench::quick(argc, argv) ? 8 : 30;
     bool failed = false;
     const auto run = [&](const QString& program, const QString& folder) {
@@ -143,19 +147,28 @@ int main(int argc, char** argv)
         failed = failed || ms < 0;
         return ms;
     };
-    // One start of each first, so that both programs and their libraries are in the
+    // One start of each first, so that the programs and their libraries are in the
     // page cache before anything is counted.
     run(ruvano, ruvanoFolder.path());
     run(bare, bareFolder.path());
+    run(linked, linkedFolder.path());
+    std::vector<double> linkedTimes;
     const Bench::Series series = Bench::alternate(
-        rounds, [&] { return run(ruvano, ruvanoFolder.path()); }, [&] { return run(bare, bareFolder.path()); });
+        rounds, [&] { return run(ruvano, ruvanoFolder.path()); }, [&] {
+            linkedTimes.push_back(run(linked, linkedFolder.path()));
+            return run(bare, bareFolder.path());
+        });
     if (failed) {
         std::printf("start-up: the windows did not appear within %d ms\n", TimeoutMs);
         return 1;
     }
     const Bench::Stats work = Bench::statsOf(series.work);
     const Bench::Stats limit = Bench::statsOf(series.limit);
+    const Bench::Stats withLibraries = Bench::statsOf(linkedTimes);
     Bench::reportRatio("start-up to both windows shown", "ruvano", work, "bare Qt, two empty windows", limit,
                        work.median / limit.median, TargetRatio);
+    Bench::printStats("bare Qt, ruvano's libraries", withLibraries);
+    std::printf("  of which loading the libraries %.2f x the bare program, the first frame %.2f x that\n",
+                withLibraries.median / limit.median, work.median / withLibraries.median);
     return 0;
 }
