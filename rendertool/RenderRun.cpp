@@ -11,9 +11,13 @@
 #include "render/StepperFor.h"
 #include "render/ProgressLine.h"
 #include "render/RideRender.h"
+#include "settings/OptionSettings.h"
+#include "sound/ChunkLoader.h"
+#include "sound/SoundsAhead.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QScopeGuard>
 #include <cstdio>
 #include <unistd.h>
 
@@ -38,6 +42,17 @@ void showProgress(const RenderProgress& progress)
     print(isatty(STDERR_FILENO) ? QStringLiteral("\r%1\x1b[K").arg(line) : line + QLatin1Char('\n'));
 }
 
+// The sounds the settings can play on a ride: the route setting's and the reset's, and
+// those of steps and announcements.
+QStringList rideSounds(const OptionSettings& settings)
+{
+    QStringList sounds{settings.routeSettingSound(), settings.resetSound(), settings.fixedStepSound(),
+                       settings.fixedAnnouncementSound()};
+    for (int value = 1; value <= 3; ++value)
+        sounds << settings.stepSoundForValue(value) << settings.announcementSoundForFlag(value);
+    return sounds;
+}
+
 int render(const RenderOptions& options)
 {
     QString lastMessage;
@@ -52,6 +67,11 @@ int render(const RenderOptions& options)
         if (FirstStart::wantsSamples(settingsFile, QDir::currentPath()))
             FirstStart::useSamples(settings, ProgramInfo::dataDir() + QStringLiteral("/samples"));
     }, &clock);
+    // Decoded while the encoder starts, so that the ride's time need not hold for them.
+    const auto sounds = std::make_shared<SoundsAhead>();
+    sounds->decode(rideSounds(program.settings()));
+    ChunkLoader::setSoundsAhead(sounds);
+    const auto noSoundsAhead = qScopeGuard([] { ChunkLoader::setSoundsAhead(nullptr); });
     ProgramRenderConsole console(program, lastMessage);
     RideRender ride(clock, console, stepperFor(options, settingsFile, clock, console), options, BoardModel::Size);
     TerminationSignals interrupt([&ride] { ride.cancel(); });

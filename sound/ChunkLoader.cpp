@@ -1,8 +1,9 @@
 #include "sound/ChunkLoader.h"
 
 #include "sound/AudioDevice.h"
+#include "sound/ChunkDecoding.h"
 #include "sound/MediaLimits.h"
-#include "sound/MidiRenderer.h"
+#include "sound/SoundsAhead.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -15,56 +16,16 @@ struct ChunkLoader::Job {
     int rate = 0;
     Done done;
     std::shared_ptr<std::atomic_bool> cancelled = std::make_shared<std::atomic_bool>(false);
+    std::shared_ptr<const SoundsAhead> ahead = nullptr;   // holds the file's audio decoded ahead
 };
 
 namespace {
 
-// The worker thread of every MIDI rendering.
-QThreadPool& midiThread()
-{
-    static QThreadPool pool;
-    static const bool configured = [] {
-        pool.setMaxThreadCount(1);
-        pool.setExpiryTimeout(-1);
-        return true;
-    }();
-    Q_UNUSED(configured);
-    return pool;
-}
-
 // Players waiting for a chunk, all on the user-interface thread.
 int waitingLoaders = 0;
 
-QThreadPool& poolFor(SoundDecoder::SoundType type)
-{
-    return type == SoundDecoder::SoundType::Midi ? midiThread() : *QThreadPool::globalInstance();
-}
-
-// An MP3 file is decoded only when its decoder reports a length that fits.
-Mix_Chunk* decodeCompressed(const QString& file, int rate)
-{
-    SDL_RWops* source = AudioDevice::openFile(file);
-    Mix_Music* music = source ? Mix_LoadMUS_RW(source, 1) : nullptr;
-    if (!music)
-        return nullptr;
-    const double seconds = Mix_MusicDuration(music);
-    Mix_FreeMusic(music);
-    if (!MediaLimits::fitsSeconds(seconds, rate))
-        return nullptr;
-    return AudioDevice::loadChunk(file);
-}
-
-// Runs on a worker thread.
-Mix_Chunk* decode(const QString& file, SoundDecoder::SoundType type, int rate, const std::atomic_bool& cancelled)
-{
-    if (type == SoundDecoder::SoundType::Midi) {
-        const QByteArray image = MidiRenderer::renderToWav(file, rate, &cancelled);
-        return image.isEmpty() || cancelled ? nullptr : AudioDevice::loadChunk(image);
-    }
-    if (MediaLimits::decodedWaveBytes(file, rate) >= 0)
-        return AudioDevice::loadChunk(file);
-    return decodeCompressed(file, rate);
-}
+// Sounds decoded ahead that requests take instead of decoding them.
+std::shared_ptr<const SoundsAhead> soundsAhead;
 
 } // namespace
 
@@ -99,7 +60,10 @@ void ChunkLoader::load(const QString& file, SoundDecoder::SoundType type, Done d
         done(AudioDevice::loadChunk(file));
         return;
     }
-    setPending(std::make_shared<Job>(Job{file, type, rate, std::move(done)}));
+    auto job = std::make_shared<Job>(Job{file, type, rate, std::move(done)});
+    if (soundsAhead && soundsAhead->holds(file, rate))
+        job->ahead = soundsAhead;
+    setPending(std::move(job));
     if (!m_running)
         startNext();
 }
@@ -117,6 +81,11 @@ void ChunkLoader::setPending(std::shared_ptr<Job> job)
     m_pending = std::move(job);
 }
 
+void ChunkLoader::setSoundsAhead(std::shared_ptr<const SoundsAhead> sounds)
+{
+    soundsAhead = std::move(sounds);
+}
+
 int ChunkLoader::loadingCount()
 {
     return waitingLoaders;
@@ -125,7 +94,7 @@ int ChunkLoader::loadingCount()
 bool ChunkLoader::waitForWorkers(int ms)
 {
     const QDeadlineTimer deadline(ms);
-    return midiThread().waitForDone(int(deadline.remainingTime()))
+    return ChunkDecoding::poolFor(SoundDecoder::SoundType::Midi).waitForDone(int(deadline.remainingTime()))
            && QThreadPool::globalInstance()->waitForDone(int(deadline.remainingTime()));
 }
 
@@ -136,8 +105,13 @@ void ChunkLoader::startNext()
         return;
     const std::shared_ptr<Job> job = m_running;
     const std::shared_ptr<bool> alive = m_alive;
-    poolFor(job->type).start([this, job, alive] {
-        Mix_Chunk* chunk = job->cancelled->load() ? nullptr : decode(job->file, job->type, job->rate, *job->cancelled);
+    // A copy of audio decoded ahead waits for that decoding, on a thread other than the
+    // MIDI renderings' one, which may be running it.
+    QThreadPool& pool = job->ahead ? *QThreadPool::globalInstance() : ChunkDecoding::poolFor(job->type);
+    pool.start([this, job, alive] {
+        Mix_Chunk* chunk = job->cancelled->load() ? nullptr
+                           : job->ahead           ? job->ahead->copy(job->file)
+                                                  : ChunkDecoding::decode(job->file, job->type, job->rate, *job->cancelled);
         QCoreApplication* application = QCoreApplication::instance();
         if (!application) {
             if (chunk)

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 
+class SoundsAhead;
 struct Mix_Chunk;
 
 class ChunkLoader {
@@ -38,6 +39,10 @@ public:
     bool isLoading() const { return m_pending != nullptr; }
     // How many players wait for a chunk (a renderer holds its time until none does).
     static int loadingCount();
+    // Sounds decoded ahead: a request for one of them, unchanged since, takes a copy of
+    // its audio instead of decoding the file (nullptr: none). Requests made before keep
+    // what they had.
+    static void setSoundsAhead(std::shared_ptr<const SoundsAhead> sounds);
 
     // Waits up to ms milliseconds until no decoding of any player runs (at the end of the
     // program, and for tests); true when none is left.
