@@ -37,11 +37,12 @@ AudioStream::~AudioStream()
     avcodec_free_context(&m_codec);
 }
 
-bool AudioStream::open(AVFormatContext* file, VideoContainer container, QString* why)
+bool AudioStream::open(AVFormatContext* file, std::mutex& muxing, VideoContainer container, QString* why)
 {
     const char* name = encoderFor(container);
     const AVCodec* codec = avcodec_find_encoder_by_name(name);
     m_file = file;
+    m_muxing = &muxing;
     m_stream = codec ? avformat_new_stream(file, nullptr) : nullptr;
     m_codec = m_stream ? avcodec_alloc_context3(codec) : nullptr;
     if (!m_codec) {
@@ -132,5 +133,5 @@ int AudioStream::encodeFrom(int count)
 
 int AudioStream::encode(const AVFrame* frame)
 {
-    return encodeFrame(m_codec, m_stream, m_file, frame);
+    return encodeFrame(m_codec, m_stream, m_file, *m_muxing, frame);
 }

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <mutex>
 
 struct AVAudioFifo;
 struct AVCodecContext;
@@ -20,7 +21,8 @@ public:
     AudioStream& operator=(const AudioStream&) = delete;
     ~AudioStream();
 
-    bool open(AVFormatContext* file, VideoContainer container, QString* why);
+    // muxing: held while packets go into the file, shared with the picture's stream.
+    bool open(AVFormatContext* file, std::mutex& muxing, VideoContainer container, QString* why);
     // frames: stereo sample pairs at interleaved. A libav error code (< 0) on failure.
     int add(const std::int16_t* interleaved, int frames);
     // Encodes what is left, the last frame short if need be.
@@ -31,6 +33,7 @@ private:
     int encode(const AVFrame* frame);
 
     AVFormatContext* m_file = nullptr;
+    std::mutex* m_muxing = nullptr;
     AVStream* m_stream = nullptr;
     AVCodecContext* m_codec = nullptr;
     SwrContext* m_converter = nullptr;

@@ -5,7 +5,8 @@ extern "C" {
 #include <libavformat/avformat.h>
 }
 
-int encodeFrame(AVCodecContext* codec, AVStream* stream, AVFormatContext* file, const AVFrame* frame)
+int encodeFrame(AVCodecContext* codec, AVStream* stream, AVFormatContext* file, std::mutex& muxing,
+                const AVFrame* frame)
 {
     int result = avcodec_send_frame(codec, frame);
     AVPacket* packet = av_packet_alloc();
@@ -15,6 +16,7 @@ int encodeFrame(AVCodecContext* codec, AVStream* stream, AVFormatContext* file, 
             break;
         av_packet_rescale_ts(packet, codec->time_base, stream->time_base);
         packet->stream_index = stream->index;
+        const std::lock_guard<std::mutex> writing(muxing);
         result = av_interleaved_write_frame(file, packet);
     }
     av_packet_free(&packet);

@@ -2,9 +2,22 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 
+namespace {
+
+// The result of a write (0 when there was none), once it has ended.
+int resultOf(QFuture<int>& write)
+{
+    const int result = write.isValid() ? write.result() : 0;
+    write = {};
+    return result;
+}
+
+} // namespace
+
 PipelinedEncoder::~PipelinedEncoder()
 {
-    m_working.waitForFinished();
+    m_picture.waitForFinished();
+    m_sound.waitForFinished();
 }
 
 bool PipelinedEncoder::open(const QString& path, const VideoFormat& format)
@@ -12,40 +25,39 @@ bool PipelinedEncoder::open(const QString& path, const VideoFormat& format)
     return m_encoder.open(path, format);
 }
 
-bool PipelinedEncoder::waitForWorker()
+bool PipelinedEncoder::waitForWorkers()
 {
-    if (!m_working.isValid())
-        return true;
-    const bool ok = m_working.result();
-    m_working = {};
-    return ok;
+    const int picture = resultOf(m_picture);
+    const int sound = resultOf(m_sound);
+    return m_encoder.accept(picture) && m_encoder.accept(sound);
 }
 
 bool PipelinedEncoder::add(const QImage& frame, bool same, std::vector<std::int16_t> samples)
 {
-    // Converted here while the worker still writes the frame before.
+    // Converted here while the workers still write the frame before.
     int failure = 0;
     AVFrame* prepared = m_encoder.prepareFrame(frame, same, &failure);
-    if (!waitForWorker())
+    if (!waitForWorkers())
         return false;
     if (!prepared) {
-        m_encoder.fail(failure);
+        m_encoder.accept(failure);
         return false;
     }
-    m_working = QtConcurrent::run([this, prepared, samples = std::move(samples)] {
-        return m_encoder.writeFrame(prepared) && m_encoder.addSamples(samples.data(), int(samples.size() / 2));
+    m_picture = QtConcurrent::run([this, prepared] { return m_encoder.writeFrame(prepared); });
+    m_sound = QtConcurrent::run([this, samples = std::move(samples)] {
+        return m_encoder.writeSamples(samples.data(), int(samples.size() / 2));
     });
     return true;
 }
 
 bool PipelinedEncoder::finish()
 {
-    return waitForWorker() && m_encoder.finish();
+    return waitForWorkers() && m_encoder.finish();
 }
 
 void PipelinedEncoder::abandon()
 {
-    m_working.waitForFinished();
-    m_working = {};
+    resultOf(m_picture);
+    resultOf(m_sound);
     m_encoder.abandon();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The encoder working beside the ride: each frame is converted on the caller's thread
-// while a worker thread writes the one before with its sound. A failed write shows at
-// the next frame or at finish(); the file is then removed as VideoEncoder removes it.
+// while one worker thread encodes the one before and another its sound. A failed write
+// shows at the next frame or at finish(); the file is then removed as VideoEncoder
+// removes it.
 #include "render/VideoEncoder.h"
 
 #include <QFuture>
@@ -17,8 +18,8 @@ public:
 
     bool open(const QString& path, const VideoFormat& format);
     // Converts the next frame (same: unchanged since the last one) and hands it with its
-    // samples to the worker once it has finished the frame before; the picture is free
-    // again on return. False when this or the frame before failed.
+    // samples to the workers once they have finished the frame before; the picture is
+    // free again on return. False when this or the frame before failed.
     bool add(const QImage& frame, bool same, std::vector<std::int16_t> samples);
     bool finish();
     void abandon();
@@ -26,8 +27,9 @@ public:
     QString error() const { return m_encoder.error(); }
 
 private:
-    bool waitForWorker();
+    bool waitForWorkers();
 
     VideoEncoder m_encoder;
-    QFuture<bool> m_working;
+    QFuture<int> m_picture;
+    QFuture<int> m_sound;
 };

@@ -62,7 +62,8 @@ bool VideoEncoder::open(const QString& path, const VideoFormat& format)
         return false;
     }
     m_open = true;
-    if (!m_video.open(m_file, *container, format, &m_error) || !m_audio.open(m_file, *container, &m_error)) {
+    if (!m_video.open(m_file, m_muxing, *container, format, &m_error)
+        || !m_audio.open(m_file, m_muxing, *container, &m_error)) {
         abandon();
         return false;
     }
@@ -115,15 +116,19 @@ AVFrame* VideoEncoder::prepareFrame(const QImage& frame, bool same, int* failure
     return m_video.prepare(frame, same, failure);
 }
 
-bool VideoEncoder::writeFrame(AVFrame* prepared)
+int VideoEncoder::writeFrame(AVFrame* prepared)
 {
-    return m_open && check(m_video.encode(prepared));
+    return m_video.encode(prepared);
 }
 
-void VideoEncoder::fail(int failure)
+int VideoEncoder::writeSamples(const std::int16_t* interleaved, int frames)
 {
-    if (m_open)
-        check(failure);
+    return m_audio.add(interleaved, frames);
+}
+
+bool VideoEncoder::accept(int result)
+{
+    return m_open && check(result);
 }
 
 bool VideoEncoder::addSamples(const std::int16_t* interleaved, int frames)

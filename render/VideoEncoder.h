@@ -11,6 +11,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 struct AVFormatContext;
 struct AVFrame;
@@ -28,13 +29,17 @@ public:
     // The next picture (format.size; same: unchanged since the last one) and the
     // samples that play with it. False on a failed write: the file is then removed.
     bool addFrame(const QImage& frame, bool same = false);
-    // addFrame in two halves, for a picture converted on one thread while the one
-    // before it is written on another (see VideoStream::prepare). A prepareFrame that
-    // gives nullptr is ended with fail(failure) once no write runs.
-    AVFrame* prepareFrame(const QImage& frame, bool same, int* failure);
-    bool writeFrame(AVFrame* prepared);
-    void fail(int failure);
     bool addSamples(const std::int16_t* interleaved, int frames);
+    // addFrame and addSamples in parts, for a picture converted on one thread while the
+    // one before it is encoded on a second and its samples on a third (see
+    // VideoStream::prepare). writeFrame and writeSamples may run at the same time; each
+    // gives 0 or a libav error code, which accept() takes once neither runs. A
+    // prepareFrame that gives nullptr is ended likewise with accept(failure).
+    AVFrame* prepareFrame(const QImage& frame, bool same, int* failure);
+    int writeFrame(AVFrame* prepared);
+    int writeSamples(const std::int16_t* interleaved, int frames);
+    // False, with the file removed, when result is a failure or the file has gone.
+    bool accept(int result);
     // Completes the file and puts it in place under its name.
     bool finish();
     // Removes what has been written.
@@ -53,6 +58,7 @@ private:
     QString m_partPath;
     QString m_error;
     AVFormatContext* m_file = nullptr;
+    std::mutex m_muxing;
     VideoStream m_video;
     AudioStream m_audio;
     bool m_open = false;

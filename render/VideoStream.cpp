@@ -101,11 +101,13 @@ VideoStream::~VideoStream()
     avcodec_free_context(&m_codec);
 }
 
-bool VideoStream::open(AVFormatContext* file, VideoContainer container, const VideoFormat& format, QString* why)
+bool VideoStream::open(AVFormatContext* file, std::mutex& muxing, VideoContainer container, const VideoFormat& format,
+                       QString* why)
 {
     const CodecChoice choice = choiceFor(container);
     const AVCodec* codec = avcodec_find_encoder_by_name(choice.encoder);
     m_file = file;
+    m_muxing = &muxing;
     m_stream = codec ? avformat_new_stream(file, nullptr) : nullptr;
     m_codec = m_stream ? avcodec_alloc_context3(codec) : nullptr;
     if (!m_codec) {
@@ -189,7 +191,7 @@ AVFrame* VideoStream::prepare(const QImage& frame, bool same, int* failure)
 int VideoStream::encode(AVFrame* prepared)
 {
     prepared->pts = m_next++;
-    return encodeFrame(m_codec, m_stream, m_file, prepared);
+    return encodeFrame(m_codec, m_stream, m_file, *m_muxing, prepared);
 }
 
 int VideoStream::convert(const QImage& frame, AVFrame* into)
@@ -214,5 +216,5 @@ int VideoStream::convert(const QImage& frame, AVFrame* into)
 
 int VideoStream::flush()
 {
-    return encodeFrame(m_codec, m_stream, m_file, nullptr);
+    return encodeFrame(m_codec, m_stream, m_file, *m_muxing, nullptr);
 }

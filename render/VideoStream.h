@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 
 struct AVCodecContext;
 struct AVFormatContext;
@@ -24,7 +25,9 @@ public:
     ~VideoStream();
 
     // Adds the track to the file; on false why tells the reason.
-    bool open(AVFormatContext* file, VideoContainer container, const VideoFormat& format, QString* why);
+    // muxing: held while packets go into the file, shared with its sound track.
+    bool open(AVFormatContext* file, std::mutex& muxing, VideoContainer container, const VideoFormat& format,
+              QString* why);
     // Encodes the next frame (same: the picture is the previous one). A libav error
     // code (< 0) on failure.
     int add(const QImage& frame, bool same);
@@ -42,6 +45,7 @@ private:
     int convert(const QImage& frame, AVFrame* into);
 
     AVFormatContext* m_file = nullptr;
+    std::mutex* m_muxing = nullptr;
     AVStream* m_stream = nullptr;
     AVCodecContext* m_codec = nullptr;
     SwsContext* m_scaler = nullptr;
