@@ -1,6 +1,7 @@
 #include "render/PipelinedEncoder.h"
 
 #include <QtConcurrent/QtConcurrentRun>
+#include <utility>
 
 namespace {
 
@@ -25,11 +26,19 @@ bool PipelinedEncoder::open(const QString& path, const VideoFormat& format)
     return m_encoder.open(path, format);
 }
 
-bool PipelinedEncoder::waitForWorkers()
+// A failure removes the file: neither worker may still be writing into it then.
+bool PipelinedEncoder::accept(int result)
 {
-    const int picture = resultOf(m_picture);
-    const int sound = resultOf(m_sound);
-    return m_encoder.accept(picture) && m_encoder.accept(sound);
+    if (result < 0) {
+        resultOf(m_picture);
+        resultOf(m_sound);
+    }
+    return m_encoder.accept(result);
+}
+
+bool PipelinedEncoder::waitForPicture()
+{
+    return accept(resultOf(m_picture));
 }
 
 bool PipelinedEncoder::add(const QImage& frame, bool same, std::vector<std::int16_t> samples)
@@ -37,14 +46,26 @@ bool PipelinedEncoder::add(const QImage& frame, bool same, std::vector<std::int1
     // Converted here while the workers still write the frame before.
     int failure = 0;
     AVFrame* prepared = m_encoder.prepareFrame(frame, same, &failure);
-    if (!waitForWorkers())
+    if (!waitForPicture())
         return false;
     if (!prepared) {
-        m_encoder.accept(failure);
+        accept(failure);
         return false;
     }
     m_picture = QtConcurrent::run([this, prepared] { return m_encoder.writeFrame(prepared); });
-    m_sound = QtConcurrent::run([this, samples = std::move(samples)] {
+    m_waitingSound.insert(m_waitingSound.end(), samples.begin(), samples.end());
+    if (m_waitingSound.size() >= SoundBatch)
+        return writeWaitingSound();
+    return true;
+}
+
+// The sound goes to its worker in batches: a thread handed work for every frame spends
+// about as long waking up as the work takes.
+bool PipelinedEncoder::writeWaitingSound()
+{
+    if (!accept(resultOf(m_sound)))
+        return false;
+    m_sound = QtConcurrent::run([this, samples = std::exchange(m_waitingSound, {})] {
         return m_encoder.writeSamples(samples.data(), int(samples.size() / 2));
     });
     return true;
@@ -52,7 +73,7 @@ bool PipelinedEncoder::add(const QImage& frame, bool same, std::vector<std::int1
 
 bool PipelinedEncoder::finish()
 {
-    return waitForWorkers() && m_encoder.finish();
+    return waitForPicture() && writeWaitingSound() && accept(resultOf(m_sound)) && m_encoder.finish();
 }
 
 void PipelinedEncoder::abandon()

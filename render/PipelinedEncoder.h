@@ -1,8 +1,8 @@
 #pragma once
 // The encoder working beside the ride: each frame is converted on the caller's thread
-// while one worker thread encodes the one before and another its sound. A failed write
-// shows at the next frame or at finish(); the file is then removed as VideoEncoder
-// removes it.
+// while one worker thread encodes the one before, and another encodes the sound half a
+// second at a time. A failed write shows a few frames later or at finish(); the file is
+// then removed as VideoEncoder removes it.
 #include "render/VideoEncoder.h"
 
 #include <QFuture>
@@ -27,9 +27,15 @@ public:
     QString error() const { return m_encoder.error(); }
 
 private:
-    bool waitForWorkers();
+    // Samples handed to the sound's worker at once: half a second's.
+    static constexpr std::size_t SoundBatch = std::size_t(VideoFormat::SampleRate) * VideoFormat::Channels / 2;
+
+    bool accept(int result);
+    bool waitForPicture();
+    bool writeWaitingSound();
 
     VideoEncoder m_encoder;
     QFuture<int> m_picture;
     QFuture<int> m_sound;
+    std::vector<std::int16_t> m_waitingSound;   // samples not yet handed to the worker
 };
