@@ -8,6 +8,7 @@
 #include "stopname/ChimeiCtl_A.h"
 
 #include <QApplication>
+#include <QFutureWatcher>
 #include <QGroupBox>
 #include <QLabel>
 #include <QScreen>
@@ -403,9 +404,11 @@ void tst_consolecontrols::consoleSaysWhenNoAudio()
     // Run twice by CTest: with the dummy audio device, and with a driver SDL does not
     // have ("none"), where no device opens and every sound is skipped.
     Console c;
-    // The device opens in the background; once it has, the console tells what it found.
-    const bool audio = mdlSndAPI::AudioAvailable();
+    // Once its windows are up the console has the device opened in the background and
+    // hears what was found as an event; the test waits for the opening itself.
     QCoreApplication::processEvents();
+    const bool audio = mdlSndAPI::AudioAvailable();
+    QTRY_VERIFY(c.console.findChildren<QFutureWatcher<bool>*>().isEmpty());
     if (qEnvironmentVariable("SDL_AUDIODRIVER") == QLatin1String("none"))
         QVERIFY(!audio);
     auto* group = c.control<QGroupBox>("grpQ_Tape");
