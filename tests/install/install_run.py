@@ -22,6 +22,9 @@ from e2e_console import BOARD, fail, geometry, send_close, wait_for, window, xdo
 
 CONSOLE = "集中操作盤"
 QUESTION = "ルヴァノの終了確認"
+# Under the sanitizers, with the whole suite running beside it, a start can take tens of
+# seconds; a program that never answers still fails.
+START_TIMEOUT = 60
 
 
 class User:
@@ -63,7 +66,8 @@ def status(user, program):
 
 
 def wait_running(user, program):
-    wait_for("the program's channel", lambda: user.send(program, "status").returncode == 0, timeout=20)
+    wait_for("the program's channel", lambda: user.send(program, "status").returncode == 0,
+             timeout=START_TIMEOUT)
     return window(CONSOLE)
 
 
@@ -185,7 +189,7 @@ def check_quiet_start(user, program):
 
     proc = subprocess.Popen(user.prefix + [program], cwd=user.home, env=env, stderr=subprocess.PIPE, text=True)
     user.started.append(proc)
-    wait_for("the program's channel", lambda: send("status").returncode == 0, timeout=20)
+    wait_for("the program's channel", lambda: send("status").returncode == 0, timeout=START_TIMEOUT)
     said = send("status").stderr
     close(proc, window(CONSOLE))
     said += proc.stderr.read()
