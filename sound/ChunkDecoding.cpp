@@ -1,7 +1,6 @@
 #include "sound/ChunkDecoding.h"
 
 #include "sound/AudioDevice.h"
-#include "sound/MediaLimits.h"
 #include "sound/MidiRenderer.h"
 
 #include <QThreadPool>
@@ -39,6 +38,14 @@ Mix_Chunk* decodeCompressed(const QString& file, int rate)
 }
 
 } // namespace
+
+MediaLimits::Verdict verdictFor(const QString& file, SoundDecoder::SoundType type, int rate)
+{
+    const MediaLimits::Verdict verdict = MediaLimits::judge(file, rate);
+    if (type == SoundDecoder::SoundType::Midi && verdict != MediaLimits::Verdict::Refused)
+        return MediaLimits::Verdict::Background;
+    return verdict;
+}
 
 QThreadPool& poolFor(SoundDecoder::SoundType type)
 {

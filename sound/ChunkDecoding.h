@@ -3,6 +3,7 @@
 // mixer's format, a MIDI file rendered first. MIDI renderings share one worker thread:
 // the synthesiser starts a team of threads for every thread it runs on, so one thread
 // keeps that to a single team.
+#include "sound/MediaLimits.h"
 #include "sound/SoundDecoder.h"
 
 #include <QString>
@@ -12,6 +13,10 @@ class QThreadPool;
 struct Mix_Chunk;
 
 namespace ChunkDecoding {
+
+// How a player decodes file: at once, on a worker thread, or not at all. A MIDI file is
+// small for what it plays: it is always rendered on the worker.
+MediaLimits::Verdict verdictFor(const QString& file, SoundDecoder::SoundType type, int rate);
 
 // Where a sound of this type is decoded.
 QThreadPool& poolFor(SoundDecoder::SoundType type);

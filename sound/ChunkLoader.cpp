@@ -2,7 +2,6 @@
 
 #include "sound/AudioDevice.h"
 #include "sound/ChunkDecoding.h"
-#include "sound/MediaLimits.h"
 #include "sound/SoundsAhead.h"
 
 #include <QCoreApplication>
@@ -48,10 +47,7 @@ void ChunkLoader::load(const QString& file, SoundDecoder::SoundType type, Done d
         return;
     }
     const int rate = AudioDevice::sampleRate();
-    MediaLimits::Verdict verdict = MediaLimits::judge(file, rate);
-    // A MIDI file is small for what it plays: it is always rendered on the worker.
-    if (type == SoundDecoder::SoundType::Midi && verdict != MediaLimits::Verdict::Refused)
-        verdict = MediaLimits::Verdict::Background;
+    const MediaLimits::Verdict verdict = ChunkDecoding::verdictFor(file, type, rate);
     if (verdict == MediaLimits::Verdict::Refused) {
         done(nullptr);
         return;

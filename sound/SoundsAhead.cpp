@@ -2,7 +2,6 @@
 
 #include "sound/AudioDevice.h"
 #include "sound/ChunkDecoding.h"
-#include "sound/MediaLimits.h"
 #include "sound/MidiRenderer.h"
 
 #include <QFileInfo>
@@ -18,11 +17,9 @@ bool decodedOnWorker(const QString& file, SoundDecoder::SoundType type, int rate
 {
     if (file.isEmpty() || type == SoundDecoder::SoundType::Unsupported)
         return false;
-    const MediaLimits::Verdict verdict = MediaLimits::judge(file, rate);
-    if (verdict == MediaLimits::Verdict::Refused)
+    if (type == SoundDecoder::SoundType::Midi && !MidiRenderer::isMidiFile(file))
         return false;
-    return type == SoundDecoder::SoundType::Midi ? MidiRenderer::isMidiFile(file)
-                                                 : verdict == MediaLimits::Verdict::Background;
+    return ChunkDecoding::verdictFor(file, type, rate) == MediaLimits::Verdict::Background;
 }
 
 // Empty when the file cannot be played.
