@@ -120,21 +120,17 @@ void frmCtl::Form_Load()
     for (QPushButton* key : CommandButton1)
         KeyOutline::Apply(key);
     m_tape.InitSpeech();
-    // Once the windows are up the device opens beside them, on a worker thread: started
-    // any sooner, its drivers' work (a sound server looked for, ALSA's configuration
-    // read) slows the windows' own start. Without a device every sound is skipped
+    // The device opens beside the windows' start. Without one every sound is skipped
     // silently, so the console says why nothing is heard.
-    QTimer::singleShot(0, this, [this] {
-        auto* audio = new QFutureWatcher<bool>(this);
-        connect(audio, &QFutureWatcher<bool>::finished, this, [this, audio] {
-            if (!audio->result()) {
-                grpQ_Tape->setToolTip(NoAudioText);
-                m_tapeGroup->setSoundOutputMissing(true);
-            }
-            audio->deleteLater();
-        });
-        audio->setFuture(mdlSndAPI::OpenAudio());
+    auto* audio = new QFutureWatcher<bool>(this);
+    connect(audio, &QFutureWatcher<bool>::finished, this, [this, audio] {
+        if (!audio->result()) {
+            grpQ_Tape->setToolTip(NoAudioText);
+            m_tapeGroup->setSoundOutputMissing(true);
+        }
+        audio->deleteLater();
     });
+    audio->setFuture(mdlSndAPI::OpenAudio());
 }
 
 // --- ConsoleLink -------------------------------------------------------------------

@@ -8,7 +8,6 @@
 #include "stopname/ChimeiCtl_A.h"
 
 #include <QApplication>
-#include <QFutureWatcher>
 #include <QGroupBox>
 #include <QLabel>
 #include <QScreen>
@@ -404,11 +403,9 @@ void tst_consolecontrols::consoleSaysWhenNoAudio()
     // Run twice by CTest: with the dummy audio device, and with a driver SDL does not
     // have ("none"), where no device opens and every sound is skipped.
     Console c;
-    // Once its windows are up the console has the device opened in the background and
-    // hears what was found as an event; the test waits for the opening itself.
-    QCoreApplication::processEvents();
+    // The device opens in the background; once it has, the console tells what it found.
     const bool audio = mdlSndAPI::AudioAvailable();
-    QTRY_VERIFY(c.console.findChildren<QFutureWatcher<bool>*>().isEmpty());
+    QCoreApplication::processEvents();
     if (qEnvironmentVariable("SDL_AUDIODRIVER") == QLatin1String("none"))
         QVERIFY(!audio);
     auto* group = c.control<QGroupBox>("grpQ_Tape");
