@@ -42,7 +42,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
-#include <QFutureWatcher>
 #include <QTimer>
 #include <algorithm>
 
@@ -120,17 +119,14 @@ void frmCtl::Form_Load()
     for (QPushButton* key : CommandButton1)
         KeyOutline::Apply(key);
     m_tape.InitSpeech();
-    // The device opens beside the windows' start. Without one every sound is skipped
-    // silently, so the console says why nothing is heard.
-    auto* audio = new QFutureWatcher<bool>(this);
-    connect(audio, &QFutureWatcher<bool>::finished, this, [this, audio] {
-        if (!audio->result()) {
-            grpQ_Tape->setToolTip(NoAudioText);
-            m_tapeGroup->setSoundOutputMissing(true);
-        }
-        audio->deleteLater();
+    // Once the windows are up: without an audio device every sound is skipped silently,
+    // so the console says why nothing is heard.
+    QTimer::singleShot(0, this, [this] {
+        if (mdlSndAPI::AudioAvailable())
+            return;
+        grpQ_Tape->setToolTip(NoAudioText);
+        m_tapeGroup->setSoundOutputMissing(true);
     });
-    audio->setFuture(mdlSndAPI::OpenAudio());
 }
 
 // --- ConsoleLink -------------------------------------------------------------------

@@ -3,9 +3,7 @@
 #include "base/RegularFile.h"
 
 #include <QFile>
-#include <QtConcurrent/QtConcurrentRun>
 #include <cstdio>
-#include <mutex>
 #include <unistd.h>
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -15,9 +13,10 @@ namespace AudioDevice {
 
 namespace {
 
-// Module-wide state of the audio device: its one opening, and what it found.
-std::once_flag openingStarted;
-QFuture<bool> opening;
+enum class DeviceState { Untried, Open, Missing };
+
+// Module-wide state of the audio device.
+DeviceState deviceState = DeviceState::Untried;
 int openedRate = 0;
 Output* output = nullptr;
 
@@ -56,24 +55,13 @@ bool open()
     return opened;
 }
 
-QFuture<bool> startOpening(bool inBackground)
-{
-    std::call_once(openingStarted, [inBackground] {
-        opening = inBackground ? QtConcurrent::run(open) : QtFuture::makeReadyFuture(open());
-    });
-    return opening;
-}
-
 } // namespace
 
 bool ensureOpen()
 {
-    return startOpening(false).result();
-}
-
-QFuture<bool> openInBackground()
-{
-    return startOpening(true);
+    if (deviceState == DeviceState::Untried)
+        deviceState = open() ? DeviceState::Open : DeviceState::Missing;
+    return deviceState == DeviceState::Open;
 }
 
 SDL_RWops* openFile(const QString& path)

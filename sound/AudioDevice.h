@@ -1,9 +1,8 @@
 #pragma once
 // The one audio device of the program, shared by the four sound channels and the speech
-// engine. It is opened once, at the first need or in the background from the start;
-// when SDL has no device that is remembered and every caller skips its sound.
+// engine. It is opened at the first need; when SDL has no device that is remembered and
+// every caller skips its sound.
 #include <QByteArray>
-#include <QFuture>
 #include <QString>
 
 struct Mix_Chunk;
@@ -15,14 +14,8 @@ namespace AudioDevice {
 constexpr int SoundChannelCount = 4;
 constexpr int SpeechChannel = 4;
 
-// True when the mixer is open (opening it now if this is the first need, or waiting for
-// the opening started in the background).
+// True when the mixer is open (opening it now if this is the first need).
 bool ensureOpen();
-
-// Starts opening the mixer on a worker thread and returns at once: where no sound server
-// answers, trying every driver takes about a tenth of a second. The future holds
-// whether it opened.
-QFuture<bool> openInBackground();
 
 // Decodes a WAV or MP3 file, or an in-memory WAV image, into a chunk at the mixer's
 // format; nullptr when the data cannot be decoded or the device is missing.

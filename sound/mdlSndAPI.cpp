@@ -74,11 +74,6 @@ bool AudioAvailable()
     return AudioDevice::ensureOpen();
 }
 
-QFuture<bool> OpenAudio()
-{
-    return AudioDevice::openInBackground();
-}
-
 QString OpenSoundFile(const QString& channel)
 {
     const SoundChannel* target = channelNamed(channel);

@@ -1,7 +1,6 @@
 #pragma once
 // Sounds on four named channels "S1".."S4", one sound per channel: a new request on a
 // channel closes what was open there. Without an audio device, sounds are skipped.
-#include <QFuture>
 #include <QString>
 #include <cstdint>
 
@@ -24,9 +23,6 @@ QString OpenSoundFile(const QString& channel);
 
 // Whether sounds can be heard: the audio device opens (now, if no sound has needed it yet).
 bool AudioAvailable();
-// Starts opening the audio device without waiting for it; the future holds whether
-// sounds can be heard.
-QFuture<bool> OpenAudio();
 bool IsSoundPlaying(const QString& channel);
 
 } // namespace mdlSndAPI

@@ -403,9 +403,8 @@ void tst_consolecontrols::consoleSaysWhenNoAudio()
     // Run twice by CTest: with the dummy audio device, and with a driver SDL does not
     // have ("none"), where no device opens and every sound is skipped.
     Console c;
-    // The device opens in the background; once it has, the console tells what it found.
-    const bool audio = mdlSndAPI::AudioAvailable();
     QCoreApplication::processEvents();
+    const bool audio = mdlSndAPI::AudioAvailable();
     if (qEnvironmentVariable("SDL_AUDIODRIVER") == QLatin1String("none"))
         QVERIFY(!audio);
     auto* group = c.control<QGroupBox>("grpQ_Tape");
