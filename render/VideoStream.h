@@ -31,10 +31,13 @@ public:
     // Encodes the next frame (same: the picture is the previous one). A libav error
     // code (< 0) on failure.
     int add(const QImage& frame, bool same);
-    // add() in two halves, so that a picture is converted on one thread while the one
-    // before it is encoded on another. prepare converts into the frame not being
-    // encoded (two frames in turn; same keeps the last conversion) and gives the frame
-    // to hand to encode(), or nullptr with *failure set to a libav error code.
+    // Frames that prepare() may have handed out and encode() not yet finished.
+    static constexpr std::size_t FramesInFlight = 8;
+    // add() in two halves, so that pictures are converted on one thread while those
+    // before them are encoded on another. prepare converts into the frame used longest
+    // ago (same keeps the last conversion), which no frame still waiting for encode()
+    // uses while fewer than FramesInFlight wait, and gives the frame to hand to encode(),
+    // or nullptr with *failure set to a libav error code.
     AVFrame* prepare(const QImage& frame, bool same, int* failure);
     int encode(AVFrame* prepared);
     // Encodes what the codec still holds.
@@ -49,7 +52,7 @@ private:
     AVStream* m_stream = nullptr;
     AVCodecContext* m_codec = nullptr;
     SwsContext* m_scaler = nullptr;
-    std::array<AVFrame*, 2> m_frames{};
+    std::array<AVFrame*, FramesInFlight + 1> m_frames{};
     std::size_t m_latest = 0;     // the frame converted last
     bool m_converted = false;     // a picture has been converted
     bool m_alpha = false;
