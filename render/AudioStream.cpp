@@ -10,6 +10,7 @@ extern "C" {
 #include <libswresample/swresample.h>
 }
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -57,7 +58,14 @@ bool AudioStream::open(AVFormatContext* file, std::mutex& muxing, VideoContainer
     m_codec->time_base = {1, VideoFormat::SampleRate};
     if (file->oformat->flags & AVFMT_GLOBALHEADER)
         m_codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    const int opened = avcodec_open2(m_codec, codec, nullptr);
+    // FFmpeg's own AAC encoder: its fast coder sounds at least as good as the default
+    // two-loop search at this bit rate and takes less than half the time, which kept
+    // the ride waiting for its sound.
+    AVDictionary* options = nullptr;
+    if (std::strcmp(name, "aac") == 0)
+        av_dict_set(&options, "aac_coder", "fast", 0);
+    const int opened = avcodec_open2(m_codec, codec, &options);
+    av_dict_free(&options);
     if (opened < 0 || avcodec_parameters_from_context(m_stream->codecpar, m_codec) < 0) {
         *why = QStringLiteral("音声の符号化器 %1 を開けません（%2）。").arg(QLatin1String(name), libavErrorText(opened));
         return false;

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QScopeGuard>
 #include <cstdio>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace RenderRun {
@@ -103,6 +104,12 @@ void prepare()
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("SDL_AUDIODRIVER", "dummy");
+    // The encoder asks for its frames on transparent huge pages. Where the system has
+    // none free, each first touch waits for one to be compacted or for the host to back
+    // it; measured in a virtual machine, the first eighteen frames of a ride then took
+    // about 100 ms each instead of 5, two seconds before the render got going. Ordinary
+    // pages come at an even pace.
+    ::prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0);
 }
 
 int run(const QStringList& arguments)

@@ -8,7 +8,8 @@
 namespace RenderRun {
 
 // Before the application object is made: no window on the screen and no sound from
-// the speakers (the offscreen platform and SDL's silent driver), for this process only.
+// the speakers (the offscreen platform and SDL's silent driver), and no huge pages, for
+// this process only.
 void prepare();
 // 0 when the file is complete, 1 when it failed, 2 for bad arguments, 130 when
 // interrupted (the file then holds the ride up to there).
