@@ -2,8 +2,10 @@
 // its first stop, five seconds a row, through the real program as `ruvano --render` runs
 // it. Two figures: the video's seconds per real second (target at least 10x real time),
 // and the time against the limit measured beside it, alternating with it: the same
-// encoder writing the same number of frames of one still 1080p picture (target at most
-// 1.5x).
+// encoder writing the same number of frames of one still picture (target at most 1.5x).
+// The still is the ride's own board, its middle frame read back from the ride's file:
+// every two seconds the encoder writes a whole picture, and a board costs it more than a
+// flat one, in the ride and in the limit alike.
 #include "BenchRatio.h"
 
 #include "rendertool/RenderRun.h"
@@ -13,9 +15,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QPainter>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -31,12 +33,20 @@ QStringList rideArguments(const QString& output, int untilRow)
             QString::number(untilRow)};
 }
 
-// The encoder alone on one still picture, frames times.
-double stillMs(const QString& output, std::int64_t frames)
+// The ride's board halfway through, as its file holds it.
+QImage boardOf(const QString& ride, std::int64_t frames)
 {
-    QImage still(1920, 1080, QImage::Format_ARGB32_Premultiplied);
-    still.fill(Qt::black);
-    QPainter(&still).fillRect(QRect(0, 60, 1920, 960), QColor(255, 168, 0));
+    const VideoReadBack video = VideoReadBack::readFrames(ride, {frames / 2});
+    if (video.frames.empty()) {
+        std::fprintf(stderr, "render_ride: the ride's file holds no frame %lld\n", static_cast<long long>(frames / 2));
+        std::exit(1);
+    }
+    return video.frames.front().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+// The encoder alone on one still picture, frames times.
+double stillMs(const QString& output, const QImage& still, std::int64_t frames)
+{
     const std::vector<std::int16_t> silence(std::size_t(48000 / Fps) * 2, 0);
     return Bench::timeMs([&] {
         VideoEncoder encoder;
@@ -66,13 +76,16 @@ int main(int argc, char** argv)
     const int untilRow = quick ? 3 : 8;
     std::int64_t frames = 0;
     double videoSeconds = 0;
+    QImage board;
     const Bench::Series series = Bench::alternate(quick ? 1 : 3, [&] {
         const double ms = Bench::timeMs([&] { RenderRun::run(rideArguments(ride, untilRow)); });
         const VideoReadBack video = VideoReadBack::read(ride, false);
         frames = video.frameCount;
         videoSeconds = double(frames) / Fps;
+        if (board.isNull())
+            board = boardOf(ride, frames);
         return ms;
-    }, [&] { return stillMs(still, frames); });
+    }, [&] { return stillMs(still, board, frames); });
     const Bench::Stats work = Bench::statsOf(series.work);
     const Bench::Stats limit = Bench::statsOf(series.limit);
     const double speed = videoSeconds / (work.median / 1000);
