@@ -2,10 +2,7 @@
 
 #include <QtConcurrent/QtConcurrentRun>
 #include <utility>
-#include <QElapsedTimer>
-#include <cstdio>
 
-extern qint64 g_sw, g_room, g_prep, g_write;
 namespace {
 
 // The result of a write (0 when there was none), once it has ended.
@@ -44,9 +41,7 @@ void PipelinedEncoder::writePictures()
         if (m_writeFailure == 0 && !m_dropping) {
             AVFrame* next = m_queued.front();
             lock.unlock();
-            QElapsedTimer wt; wt.start();
             const int result = m_encoder.writeFrame(next);
-            g_write += wt.nsecsElapsed();
             lock.lock();
             if (result < 0 && m_writeFailure == 0)
                 m_writeFailure = result;
@@ -96,13 +91,10 @@ bool PipelinedEncoder::accept(int result)
 
 bool PipelinedEncoder::add(const QImage& frame, bool same, std::vector<std::int16_t> samples)
 {
-    QElapsedTimer t; t.start();
     if (!waitForRoom())
         return false;
-    g_room += t.nsecsElapsed(); t.restart();
     int failure = 0;
     AVFrame* prepared = m_encoder.prepareFrame(frame, same, &failure);
-    g_prep += t.nsecsElapsed();
     if (!prepared)
         return accept(failure);
     {
@@ -118,13 +110,9 @@ bool PipelinedEncoder::add(const QImage& frame, bool same, std::vector<std::int1
 
 // The sound goes to its worker in batches: a thread handed work for every frame spends
 // about as long waking up as the work takes.
-qint64 g_sw = 0, g_room = 0, g_prep = 0, g_write = 0;
 bool PipelinedEncoder::writeWaitingSound()
 {
-    QElapsedTimer t; t.start();
-    const int r = resultOf(m_sound);
-    g_sw += t.nsecsElapsed();
-    if (!accept(r))
+    if (!accept(resultOf(m_sound)))
         return false;
     m_sound = QtConcurrent::run([this, samples = std::exchange(m_waitingSound, {})] {
         return m_encoder.writeSamples(samples.data(), int(samples.size() / 2));

@@ -5,11 +5,7 @@
 #include "render/RideStepper.h"
 
 #include <algorithm>
-#include <QElapsedTimer>
-#include <cstdio>
 
-extern qint64 g_sw, g_room, g_prep, g_write;
-qint64 g_tick=0, g_gap=0, g_holds=0, g_draw=0;
 namespace {
 
 constexpr int ReportEveryMs = 250;
@@ -85,10 +81,7 @@ void RideRender::tick()
     if (m_done || m_inTick)
         return;
     m_inTick = true;
-    QElapsedTimer tt; tt.start();
-    static QElapsedTimer gap; if (gap.isValid()) g_gap += gap.nsecsElapsed();
     if (m_console.soundPending() || m_clock.isHeld()) {
-        ++g_holds;
         // A decoding or a synthesis runs, or a command outside its pauses: the ride's
         // time holds until the sound can start and the command has gone on.
         m_ticker.start(2);
@@ -101,8 +94,6 @@ void RideRender::tick()
             m_ticker.start(0);
         }
     }
-    g_tick += tt.nsecsElapsed();
-    gap.start();
     m_inTick = false;
 }
 
@@ -124,14 +115,12 @@ void RideRender::takePicture()
         if (m_riding && m_row >= targetRow())
             m_stepper->stop();
     }
-    QElapsedTimer t; t.start();
     const QImage picture = m_console.boardPicture(m_layout.drawingScale());
     m_pendingSame = m_frame > 0 && picture.cacheKey() == m_lastPictureKey;
     if (!m_pendingSame) {
         m_lastPictureKey = picture.cacheKey();
         m_layout.placeInto(m_pendingFrame, picture);
     }
-    g_draw += t.nsecsElapsed();
     ++m_frame;
     report(false);
 }
@@ -173,7 +162,6 @@ void RideRender::report(bool now)
 
 void RideRender::finish()
 {
-    fprintf(stderr, "STAT total %lld tick %.0f gap %.0f holds %lld draw %.0f prep %.0f room %.0f soundwait %.0f write %.0f\n", (long long)m_real.elapsed(), g_tick/1e6, g_gap/1e6, (long long)g_holds, g_draw/1e6, g_prep/1e6, g_room/1e6, g_sw/1e6, g_write/1e6);
     m_done = true;
     m_stepper->stop();
     report(true);
