@@ -14,6 +14,7 @@
 
 #include <QGroupBox>
 #include <QPushButton>
+#include <QThread>
 #include <QTimer>
 
 ProgramRenderConsole::ProgramRenderConsole(Startup& program, const QString& lastMessage)
@@ -22,11 +23,24 @@ ProgramRenderConsole::ProgramRenderConsole(Startup& program, const QString& last
       m_renderer(m_board.model())
 {
     m_watch = QObject::connect(&m_board.model(), &BoardModel::changed, [this](const QRect& area) { m_changed |= area; });
+    m_listLoaded = QObject::connect(&m_tape, &mdlQ_Tape::Tape::listReady, [this] { prepareWholeList(); });
+}
+
+// The whole announcement list is synthesised as soon as it is loaded, on every core,
+// while the route setting's lamp test plays: a synthesis running beside the encoder
+// later, one step ahead at a time, slowed the encoder by about a quarter.
+void ProgramRenderConsole::prepareWholeList()
+{
+    if (SpeechEngine* engine = m_tape.Engine()) {
+        engine->setParallelJobs(QThread::idealThreadCount());
+        engine->prepare(m_tape.Texts());
+    }
 }
 
 ProgramRenderConsole::~ProgramRenderConsole()
 {
     QObject::disconnect(m_watch);
+    QObject::disconnect(m_listLoaded);
 }
 
 // The command takes no time of the ride's clock but for its pauses: the clock is held

@@ -2,7 +2,8 @@
 // The running program seen by a ride video: route settings and steps pressed on the
 // console as `ruvano --send` presses them (RemoteConsole), each run from the event loop
 // rather than inside the caller, the board's row, the sound code's state, and the
-// board drawn by the board's renderer, again only once the board has changed.
+// board drawn by the board's renderer, again only once the board has changed. The
+// route's announcements are all synthesised when its list loads.
 #include "app/RemoteConsole.h"
 #include "panel/BoardRenderer.h"
 #include "render/RenderConsole.h"
@@ -41,6 +42,7 @@ public:
 
 private:
     void runLater(const RemoteCommand& command, std::function<void()> done);
+    void prepareWholeList();
 
     frmCtl& m_console;
     Form1& m_board;
@@ -54,4 +56,5 @@ private:
     QImage m_picture;
     QRect m_changed;    // board pixels changed since m_picture was drawn
     QMetaObject::Connection m_watch;
+    QMetaObject::Connection m_listLoaded;
 };

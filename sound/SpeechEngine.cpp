@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr int ParallelJobs = 3;
-
 QString resolveProgram(const QString& program)
 {
     if (program.contains(QLatin1Char('/')))
@@ -156,7 +154,7 @@ void SpeechEngine::startJob(const Pending& pending)
 
 void SpeechEngine::startQueued()
 {
-    while (!m_queue.empty() && m_jobs.size() < ParallelJobs) {
+    while (!m_queue.empty() && m_jobs.size() < m_parallelJobs) {
         const Pending next = m_queue.front();
         m_queue.pop_front();
         if (!m_cache.contains(next.key) && !m_jobs.contains(next.key))

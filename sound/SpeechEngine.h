@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <deque>
 
 class SynthesisJob;
@@ -63,6 +64,8 @@ public:
 
     // A synthesis that takes longer is killed.
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
+    // Syntheses run at once (three unless set), the others wait for their turn.
+    void setParallelJobs(int count) { m_parallelJobs = std::max(1, count); }
     // Synthesis processes started so far.
     int synthesisCount() const { return m_startedCount; }
 
@@ -96,6 +99,7 @@ private:
     QString m_speakingText;
     bool m_failed = false;
     int m_timeoutMs = 10000;
+    int m_parallelJobs = 3;
     int m_startedCount = 0;
     int m_fileCounter = 0;
 };

@@ -135,6 +135,15 @@ void Tape::ReleaseSpeech()
     m_engine.reset();
 }
 
+QStringList Tape::Texts() const
+{
+    QStringList texts;
+    for (std::int32_t index = 1; index <= m_count; ++index)
+        if (const TapeEntry* entry = entryAt(index))
+            texts << entry->text;
+    return texts;
+}
+
 const TapeEntry* Tape::entryAt(std::int32_t index) const
 {
     if (index < 1 || index > m_count || index > std::int32_t(m_entries.size()))

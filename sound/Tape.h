@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -36,6 +37,8 @@ public:
     std::int16_t GetStepFlag(std::int32_t index) const;
     std::int32_t GetTapePosition() const { return m_position; }
     std::int32_t GetTapeCount() const { return m_count; }
+    // The texts of the loaded list, first to last.
+    QStringList Texts() const;
     void StopSpeech();
     // The voice dialog over owner.
     void ShowSpeechDialog(QWidget* owner);
