@@ -72,7 +72,7 @@ int main(int argc, char** argv)
     // that holds no fare data.
     QDir::setCurrent(folder.path());
     const QString ride = folder.filePath(QStringLiteral("ride.mp4"));
-    const QString still = folder.filePath(QStringLiteral("still.mp4"));
+    const QString stillFile = folder.filePath(QStringLiteral("still.mp4"));
     const int untilRow = quick ? 3 : 8;
     std::int64_t frames = 0;
     double videoSeconds = 0;
@@ -85,7 +85,7 @@ int main(int argc, char** argv)
         if (board.isNull())
             board = boardOf(ride, frames);
         return ms;
-    }, [&] { return stillMs(still, board, frames); });
+    }, [&] { return stillMs(stillFile, board, frames); });
     const Bench::Stats work = Bench::statsOf(series.work);
     const Bench::Stats limit = Bench::statsOf(series.limit);
     const double speed = videoSeconds / (work.median / 1000);

@@ -23,24 +23,18 @@ ProgramRenderConsole::ProgramRenderConsole(Startup& program, const QString& last
       m_renderer(m_board.model())
 {
     m_watch = QObject::connect(&m_board.model(), &BoardModel::changed, [this](const QRect& area) { m_changed |= area; });
-    m_listLoaded = QObject::connect(&m_tape, &mdlQ_Tape::Tape::listReady, [this] { prepareWholeList(); });
-}
-
-// The whole announcement list is synthesised as soon as it is loaded, on every core,
-// while the route setting's lamp test plays: a synthesis running beside the encoder
-// later, one step ahead at a time, slowed the encoder by about a quarter.
-void ProgramRenderConsole::prepareWholeList()
-{
-    if (SpeechEngine* engine = m_tape.Engine()) {
-        engine->setParallelJobs(QThread::idealThreadCount());
-        engine->prepare(m_tape.Texts());
-    }
+    // The first announcements, one per core, are synthesised together as soon as the
+    // list loads, while the route setting's lamp test plays: syntheses started a few at
+    // a time beside the encoder slowed it by about a quarter.
+    const int cores = QThread::idealThreadCount();
+    program.tape().SetPreparedOnLoad(cores);
+    if (SpeechEngine* engine = m_tape.Engine())
+        engine->setParallelJobs(cores);
 }
 
 ProgramRenderConsole::~ProgramRenderConsole()
 {
     QObject::disconnect(m_watch);
-    QObject::disconnect(m_listLoaded);
 }
 
 // The command takes no time of the ride's clock but for its pauses: the clock is held

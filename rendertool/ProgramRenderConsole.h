@@ -3,7 +3,7 @@
 // console as `ruvano --send` presses them (RemoteConsole), each run from the event loop
 // rather than inside the caller, the board's row, the sound code's state, and the
 // board drawn by the board's renderer, again only once the board has changed. The
-// route's announcements are all synthesised when its list loads.
+// route's first announcements are synthesised together as soon as its list loads.
 #include "app/RemoteConsole.h"
 #include "panel/BoardRenderer.h"
 #include "render/RenderConsole.h"
@@ -42,7 +42,6 @@ public:
 
 private:
     void runLater(const RemoteCommand& command, std::function<void()> done);
-    void prepareWholeList();
 
     frmCtl& m_console;
     Form1& m_board;
@@ -56,5 +55,4 @@ private:
     QImage m_picture;
     QRect m_changed;    // board pixels changed since m_picture was drawn
     QMetaObject::Connection m_watch;
-    QMetaObject::Connection m_listLoaded;
 };

@@ -11,14 +11,6 @@
 
 namespace mdlQ_Tape {
 
-namespace {
-
-// How many of the entries after the position are synthesised ahead: the next few
-// presses of "送り" start at once, and the cache holds far more than these.
-constexpr std::int32_t PreparedAhead = 4;
-
-} // namespace
-
 Tape::Tape(const OptionSettings& settings, Clock& clock, QObject* parent)
     : QObject(parent)
     , m_settings(settings)
@@ -59,7 +51,7 @@ void Tape::LoadTape(const QString& folder, const QString& route)
     if (m_speechAvailable)
         emit listReady();
     m_position = 0;
-    prepareAhead();
+    prepareAhead(m_preparedOnLoad);
 }
 
 void Tape::TapeNext()
@@ -73,7 +65,7 @@ void Tape::TapeNext()
                                                                : soundForFlag(GetSoundFlag(m_position)),
                            QStringLiteral("S3"));
     SpeakEntry(m_position);
-    prepareAhead();
+    prepareAhead(PreparedAhead);
 }
 
 void Tape::TapeBack()
@@ -85,7 +77,7 @@ void Tape::TapeBack()
     }
     playBeforeAnnouncement(soundForFlag(GetSoundFlag(m_position)), QStringLiteral("S2"));
     SpeakEntry(m_position);
-    prepareAhead();
+    prepareAhead(PreparedAhead);
 }
 
 // The engine's status after a request tells whether it failed; a failed request is
@@ -135,15 +127,6 @@ void Tape::ReleaseSpeech()
     m_engine.reset();
 }
 
-QStringList Tape::Texts() const
-{
-    QStringList texts;
-    for (std::int32_t index = 1; index <= m_count; ++index)
-        if (const TapeEntry* entry = entryAt(index))
-            texts << entry->text;
-    return texts;
-}
-
 const TapeEntry* Tape::entryAt(std::int32_t index) const
 {
     if (index < 1 || index > m_count || index > std::int32_t(m_entries.size()))
@@ -164,10 +147,11 @@ void Tape::playBeforeAnnouncement(const QString& sound, const QString& channel)
     mdlSndAPI::PlaySoundFile(sound, channel, m_settings.announcementSoundWaits() ? 1 : 0, 0, m_clock);
 }
 
-// The entries the next presses of "送り" speak, then the one "戻し" goes back to, are
+// The entries the next presses of "送り" speak (entries of them), then the one "戻し"
+// goes back to, are
 // synthesised in the background (after a route setting, during its lamp test) while
 // the current one plays. What is already in the cache is not made again.
-void Tape::prepareAhead()
+void Tape::prepareAhead(std::int32_t entries)
 {
     if (!m_engine)
         return;
@@ -176,7 +160,7 @@ void Tape::prepareAhead()
         if (const TapeEntry* entry = entryAt(index))
             texts << entry->text;
     };
-    for (std::int32_t index = m_position + 1; index <= m_position + PreparedAhead; ++index)
+    for (std::int32_t index = m_position + 1; index <= m_position + entries; ++index)
         add(index);
     add(m_position - 1);
     m_engine->prepare(texts);

@@ -6,7 +6,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -37,8 +36,9 @@ public:
     std::int16_t GetStepFlag(std::int32_t index) const;
     std::int32_t GetTapePosition() const { return m_position; }
     std::int32_t GetTapeCount() const { return m_count; }
-    // The texts of the loaded list, first to last.
-    QStringList Texts() const;
+    // How many entries are synthesised together when a list loads (as many as at each
+    // step unless set; a ride video sets one per core).
+    void SetPreparedOnLoad(std::int32_t entries) { m_preparedOnLoad = entries; }
     void StopSpeech();
     // The voice dialog over owner.
     void ShowSpeechDialog(QWidget* owner);
@@ -60,16 +60,21 @@ signals:
     void announcementStarted(int position, const QString& text);
 
 private:
+    // How many of the entries after the position are synthesised ahead: the next few
+    // presses of "送り" start at once, and the cache holds far more than these.
+    static constexpr std::int32_t PreparedAhead = 4;
+
     const TapeEntry* entryAt(std::int32_t index) const;
     QString soundForFlag(std::int16_t flag) const;
     void playBeforeAnnouncement(const QString& sound, const QString& channel);
-    void prepareAhead();
+    void prepareAhead(std::int32_t entries);
 
     const OptionSettings& m_settings;
     Clock& m_clock;
     std::vector<TapeEntry> m_entries;  // TapeEntries: entry n at index n - 1
     std::int32_t m_count = 0;          // TapeCount
     std::int32_t m_position = 0;       // TapePosition
+    std::int32_t m_preparedOnLoad = PreparedAhead;
     bool m_speechAvailable = false;    // SpeechAvailable
     std::unique_ptr<SpeechEngine> m_engine;
 };
