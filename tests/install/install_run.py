@@ -22,9 +22,11 @@ from e2e_console import BOARD, fail, geometry, send_close, wait_for, window, xdo
 
 CONSOLE = "集中操作盤"
 QUESTION = "ルヴァノの終了確認"
-# Under the sanitizers, with the whole suite running beside it, a start can take tens of
-# seconds; a program that never answers still fails.
+# Under the sanitizers, with the whole suite running beside it, a start or an exit (with
+# its leak check) can take tens of seconds; a program that never answers or never ends
+# still fails.
 START_TIMEOUT = 60
+EXIT_TIMEOUT = 60
 
 
 class User:
@@ -77,7 +79,7 @@ def close(proc, console):
     xdotool("windowfocus", "--sync", box)
     xdotool("key", "Return")
     try:
-        if proc.wait(timeout=20) != 0:
+        if proc.wait(timeout=EXIT_TIMEOUT) != 0:
             fail("exit code {}".format(proc.returncode))
     except subprocess.TimeoutExpired:
         fail("the program did not end after Yes")
