@@ -52,7 +52,7 @@ double stillMs(const QString& output, const QImage& still, std::int64_t frames)
         VideoEncoder encoder;
         encoder.open(output, VideoFormat{QSize(1920, 1080), Fps, false});
         for (std::int64_t i = 0; i < frames; ++i) {
-            encoder.addFrame(still, i > 0);
+            encoder.addFrame(still, i > 0 ? QRect() : still.rect());
             encoder.addSamples(silence.data(), 48000 / Fps);
         }
         encoder.finish();

@@ -79,29 +79,30 @@ QImage BoardRenderer::image(qreal scale)
     return image;
 }
 
-void BoardRenderer::paintInto(QImage& picture, qreal scale, const QRect& area)
+QRect BoardRenderer::paintInto(QImage& picture, qreal scale, const QRect& area)
 {
     const QSize size = (QSizeF(BoardModel::Size) * scale).toSize();
     const bool fresh = picture.size() != size || picture.format() != QImage::Format_RGB32;
     if (fresh)
         picture = QImage(size, QImage::Format_RGB32);
+    const QRect drawn = fresh ? picture.rect() : touchedPixels(area, scale).intersected(picture.rect());
     picture.setDevicePixelRatio(scale);
     QPainter painter(&picture);
     if (!fresh)
-        painter.setClipRect(touchedPixels(area, scale));
+        painter.setClipRect(QRectF(QPointF(drawn.topLeft()) / scale, QSizeF(drawn.size()) / scale));
     // Everything is painted, held to the clip: the pixels inside come out as in a
     // picture drawn whole.
     paint(painter, QRect(QPoint(0, 0), BoardModel::Size));
     painter.end();
     picture.setDevicePixelRatio(1);
+    return drawn;
 }
 
-QRectF BoardRenderer::touchedPixels(const QRect& area, qreal scale)
+QRect BoardRenderer::touchedPixels(const QRect& area, qreal scale)
 {
     // Whole device pixels, one more all round against rounding in the clip.
     const QRect pixels = QRectF(QPointF(area.topLeft()) * scale, QSizeF(area.size()) * scale).toAlignedRect();
-    const QRect held = pixels.adjusted(-1, -1, 1, 1);
-    return QRectF(QPointF(held.topLeft()) / scale, QSizeF(held.size()) / scale);
+    return pixels.adjusted(-1, -1, 1, 1);
 }
 
 const QImage& BoardRenderer::scaledPicture(qreal ratio)

@@ -25,13 +25,14 @@ public:
     QImage image(qreal scale);
     // The same into picture, brought up to date where the board changed (area, board
     // pixels) when it already has that size; else the whole picture is drawn anew.
-    void paintInto(QImage& picture, qreal scale, const QRect& area);
+    // Gives the picture's pixels drawn again.
+    QRect paintInto(QImage& picture, qreal scale, const QRect& area);
 
 private:
     void paintCell(QPainter& painter, const DegitCell& cell, QPoint at, const QRect& exposed);
     void paintLabels(QPainter& painter, const QRect& exposed);
-    // The device pixels area (board pixels) touches at scale, in board pixels.
-    static QRectF touchedPixels(const QRect& area, qreal scale);
+    // The device pixels area (board pixels) touches at scale.
+    static QRect touchedPixels(const QRect& area, qreal scale);
     // The picture at a ratio above one, made once per picture and ratio.
     const QImage& scaledPicture(qreal ratio);
 

@@ -27,19 +27,25 @@ FrameLayout::FrameLayout(QSize board, std::optional<int> zoom, std::optional<QSi
     m_target = QRect(QPoint((size->width() - fitted.width()) / 2, (size->height() - fitted.height()) / 2), fitted);
 }
 
-void FrameLayout::placeInto(QImage& frame, const QImage& picture) const
+QRect FrameLayout::placeInto(QImage& frame, const QImage& picture, const QRect& redrawn) const
 {
-    if (frame.size() != m_frame || frame.format() != QImage::Format_ARGB32_Premultiplied) {
+    const bool fresh = frame.size() != m_frame || frame.format() != QImage::Format_ARGB32_Premultiplied;
+    if (fresh) {
         frame = QImage(m_frame, QImage::Format_ARGB32_Premultiplied);
         frame.fill(m_alpha ? QColor(Qt::transparent) : QColor(Qt::black));
     }
-    QPainter painter(&frame);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    // The board is opaque: its place is drawn over whole, whatever the frame held.
     QImage source = picture;
     source.setDevicePixelRatio(1);
-    if (source.size() == m_target.size())
-        painter.drawImage(m_target.topLeft(), source);
-    else
+    // The board is opaque: its place is drawn over, whatever the frame held.
+    if (source.size() != m_target.size()) {
+        QPainter painter(&frame);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(m_target, source);
+        return fresh ? frame.rect() : m_target;
+    }
+    const QRect part = fresh ? source.rect() : redrawn.intersected(source.rect());
+    if (part.isEmpty())
+        return QRect();
+    QPainter(&frame).drawImage(m_target.topLeft() + part.topLeft(), source, part);
+    return fresh ? frame.rect() : part.translated(m_target.topLeft());
 }

@@ -17,9 +17,10 @@ public:
     // scale that fits.
     qreal drawingScale() const { return m_scale; }
     // Puts picture (the board drawn at drawingScale()) in its place in frame. A frame
-    // of this layout is reused as it is (only the board's place is drawn again); any
-    // other is made anew, black or transparent.
-    void placeInto(QImage& frame, const QImage& picture) const;
+    // of this layout is reused as it is: only the picture's pixels redrawn since it was
+    // placed last are drawn again. Any other is made anew, black or transparent. Gives
+    // the frame's pixels drawn.
+    QRect placeInto(QImage& frame, const QImage& picture, const QRect& redrawn) const;
 
 private:
     QSize m_frame;

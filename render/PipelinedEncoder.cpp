@@ -89,12 +89,12 @@ bool PipelinedEncoder::accept(int result)
     return m_encoder.accept(result);
 }
 
-bool PipelinedEncoder::add(const QImage& frame, bool same, std::vector<std::int16_t> samples)
+bool PipelinedEncoder::add(const QImage& frame, const QRect& changed, std::vector<std::int16_t> samples)
 {
     if (!waitForRoom())
         return false;
     int failure = 0;
-    AVFrame* prepared = m_encoder.prepareFrame(frame, same, &failure);
+    AVFrame* prepared = m_encoder.prepareFrame(frame, changed, &failure);
     if (!prepared)
         return accept(failure);
     {

@@ -23,10 +23,10 @@ public:
     ~PipelinedEncoder();
 
     bool open(const QString& path, const VideoFormat& format);
-    // Converts the next frame (same: unchanged since the last one) and queues it with
-    // its samples, first waiting for room in the queue; the picture is free again on
-    // return. False when this or an earlier frame failed.
-    bool add(const QImage& frame, bool same, std::vector<std::int16_t> samples);
+    // Converts the next frame (changed: where it differs from the last one) and queues
+    // it with its samples, first waiting for room in the queue; the picture is free
+    // again on return. False when this or an earlier frame failed.
+    bool add(const QImage& frame, const QRect& changed, std::vector<std::int16_t> samples);
     bool finish();
     void abandon();
 

@@ -4,6 +4,7 @@
 // code still waits for a decoding or a synthesis (the video's time holds meanwhile), and
 // the board's picture.
 #include <QImage>
+#include <QRect>
 #include <QString>
 #include <functional>
 
@@ -29,6 +30,8 @@ public:
     virtual bool soundPlaying() const = 0;
 
     // The board drawn at scale (device pixels per board pixel) as the window draws it;
-    // the same image (the same cache key) for as long as the board has not changed.
-    virtual QImage boardPicture(qreal scale) = 0;
+    // the same image for as long as the board has not changed. redrawn: the picture's
+    // pixels that may differ from the picture the last call gave (all of them for a
+    // picture of another size), empty when it is the same picture.
+    virtual QImage boardPicture(qreal scale, QRect* redrawn) = 0;
 };

@@ -115,12 +115,9 @@ void RideRender::takePicture()
         if (m_riding && m_row >= targetRow())
             m_stepper->stop();
     }
-    const QImage picture = m_console.boardPicture(m_layout.drawingScale());
-    m_pendingSame = m_frame > 0 && picture.cacheKey() == m_lastPictureKey;
-    if (!m_pendingSame) {
-        m_lastPictureKey = picture.cacheKey();
-        m_layout.placeInto(m_pendingFrame, picture);
-    }
+    QRect redrawn;
+    const QImage picture = m_console.boardPicture(m_layout.drawingScale(), &redrawn);
+    m_pendingChange = m_layout.placeInto(m_pendingFrame, picture, redrawn);
     ++m_frame;
     report(false);
 }
@@ -132,7 +129,7 @@ bool RideRender::encodePending()
     const int samples = VideoFormat::SampleRate / m_options.fps;
     // The encoder converts the frame before it returns: the frame is drawn into again in
     // place.
-    if (!m_encoder.add(m_pendingFrame, m_pendingSame, m_mix.mix(samples))) {
+    if (!m_encoder.add(m_pendingFrame, m_pendingChange, m_mix.mix(samples))) {
         fail(m_encoder.error());
         return false;
     }

@@ -90,10 +90,9 @@ private:
     bool m_inTick = false;
     std::int64_t m_frame = 0;     // pictures taken
     std::int64_t m_encoded = 0;   // frames encoded with their sound
-    bool m_pendingSame = false;   // the last picture taken equals the one before
+    QRect m_pendingChange;        // where the last picture taken differs from the one before
     int m_row = 0;
     qint64 m_rowShownAt = 0;
-    qint64 m_lastPictureKey = 0;
     QImage m_pendingFrame;        // the last picture taken in its frame, drawn into again
     std::vector<std::int64_t> m_rowFrames;
     QString m_error;

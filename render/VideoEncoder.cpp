@@ -106,14 +106,14 @@ bool VideoEncoder::createPartFile()
     return true;
 }
 
-bool VideoEncoder::addFrame(const QImage& frame, bool same)
+bool VideoEncoder::addFrame(const QImage& frame, const QRect& changed)
 {
-    return m_open && check(m_video.add(frame, same));
+    return m_open && check(m_video.add(frame, changed));
 }
 
-AVFrame* VideoEncoder::prepareFrame(const QImage& frame, bool same, int* failure)
+AVFrame* VideoEncoder::prepareFrame(const QImage& frame, const QRect& changed, int* failure)
 {
-    return m_video.prepare(frame, same, failure);
+    return m_video.prepare(frame, changed, failure);
 }
 
 int VideoEncoder::writeFrame(AVFrame* prepared)

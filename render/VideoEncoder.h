@@ -26,16 +26,17 @@ public:
     // False, with error() telling why, when the name, the folder or the codecs do not
     // allow it; nothing is left behind then.
     bool open(const QString& path, const VideoFormat& format);
-    // The next picture (format.size; same: unchanged since the last one) and the
-    // samples that play with it. False on a failed write: the file is then removed.
-    bool addFrame(const QImage& frame, bool same = false);
+    // The next picture (format.size; changed: where it differs from the one before)
+    // and the samples that play with it. False on a failed write: the file is then
+    // removed.
+    bool addFrame(const QImage& frame, const QRect& changed);
     bool addSamples(const std::int16_t* interleaved, int frames);
     // addFrame and addSamples in parts, for a picture converted on one thread while the
     // one before it is encoded on a second and its samples on a third (see
     // VideoStream::prepare). writeFrame and writeSamples may run at the same time; each
     // gives 0 or a libav error code, which accept() takes once neither runs. A
     // prepareFrame that gives nullptr is ended likewise with accept(failure).
-    AVFrame* prepareFrame(const QImage& frame, bool same, int* failure);
+    AVFrame* prepareFrame(const QImage& frame, const QRect& changed, int* failure);
     int writeFrame(AVFrame* prepared);
     int writeSamples(const std::int16_t* interleaved, int frames);
     // False, with the file removed, when result is a failure or the file has gone.

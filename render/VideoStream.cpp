@@ -1,5 +1,6 @@
 #include "render/VideoStream.h"
 
+#include "render/ColourScaler.h"
 #include "render/EncodeFrame.h"
 #include "render/LibavError.h"
 
@@ -10,7 +11,6 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/opt.h>
 #include <libswscale/swscale.h>
 }
 
@@ -40,30 +40,6 @@ CodecChoice choiceFor(VideoContainer container)
     // One frame thread per core: x264's own choice, one and a half per core, holds more
     // frames at once and spends the difference switching between its threads.
     return {"libx264", AV_PIX_FMT_YUV420P, {{"preset", "ultrafast"}, {"crf", "18"}}, QThread::idealThreadCount()};
-}
-
-// The colour conversion in slices on every core; colour taken at full width from the
-// board's pixels before it is halved, so that the LEDs' coloured edges stay clean.
-SwsContext* makeScaler(int width, int height, AVPixelFormat pixels)
-{
-    SwsContext* scaler = sws_alloc_context();
-    if (!scaler)
-        return nullptr;
-    av_opt_set_int(scaler, "srcw", width, 0);
-    av_opt_set_int(scaler, "srch", height, 0);
-    av_opt_set_int(scaler, "src_format", AV_PIX_FMT_BGRA, 0);
-    av_opt_set_int(scaler, "dstw", width, 0);
-    av_opt_set_int(scaler, "dsth", height, 0);
-    av_opt_set_int(scaler, "dst_format", pixels, 0);
-    av_opt_set_int(scaler, "sws_flags", SWS_BILINEAR | SWS_ACCURATE_RND | SWS_FULL_CHR_H_INP, 0);
-    av_opt_set_int(scaler, "threads", 0, 0);
-    const int* bt709 = sws_getCoefficients(SWS_CS_ITU709);
-    if (sws_init_context(scaler, nullptr, nullptr) < 0
-        || sws_setColorspaceDetails(scaler, bt709, 1, bt709, 0, 0, 1 << 16, 1 << 16) < 0) {
-        sws_freeContext(scaler);
-        return nullptr;
-    }
-    return scaler;
 }
 
 // The picture owns its pixels.
@@ -141,7 +117,8 @@ bool VideoStream::open(AVFormatContext* file, std::mutex& muxing, VideoContainer
     m_stream->time_base = m_codec->time_base;
     m_stream->avg_frame_rate = m_codec->framerate;
 
-    m_scaler = makeScaler(m_codec->width, m_codec->height, m_codec->pix_fmt);
+    m_scaler = makeColourScaler(QSize(m_codec->width, m_codec->height), m_codec->pix_fmt, 0);
+    m_part = std::make_unique<PartConversion>(QSize(m_codec->width, m_codec->height), m_codec->pix_fmt);
     if (!m_scaler) {
         *why = QStringLiteral("動画の画素変換を用意できません。");
         return false;
@@ -163,23 +140,24 @@ bool VideoStream::open(AVFormatContext* file, std::mutex& muxing, VideoContainer
     return true;
 }
 
-int VideoStream::add(const QImage& frame, bool same)
+int VideoStream::add(const QImage& frame, const QRect& changed)
 {
     int failure = 0;
-    AVFrame* prepared = prepare(frame, same, &failure);
+    AVFrame* prepared = prepare(frame, changed, &failure);
     return prepared ? encode(prepared) : failure;
 }
 
-AVFrame* VideoStream::prepare(const QImage& frame, bool same, int* failure)
+AVFrame* VideoStream::prepare(const QImage& frame, const QRect& changed, int* failure)
 {
     if (!m_scaler) {
         *failure = AVERROR(EINVAL);
         return nullptr;
     }
-    if (same && m_converted)
+    const QRect area = m_converted ? changed.intersected(frame.rect()) : frame.rect();
+    if (area.isEmpty())
         return m_frames[m_latest];
     const std::size_t next = (m_latest + 1) % m_frames.size();
-    if (const int failed = convert(frame, m_frames[next]); failed < 0) {
+    if (const int failed = convert(frame, area, m_frames[next]); failed < 0) {
         *failure = failed;
         return nullptr;
     }
@@ -194,7 +172,7 @@ int VideoStream::encode(AVFrame* prepared)
     return encodeFrame(m_codec, m_stream, m_file, *m_muxing, prepared);
 }
 
-int VideoStream::convert(const QImage& frame, AVFrame* into)
+int VideoStream::convert(const QImage& frame, const QRect& changed, AVFrame* into)
 {
     // The codec may still hold the frame (an encoder on threads of its own): a fresh
     // buffer then.
@@ -206,6 +184,10 @@ int VideoStream::convert(const QImage& frame, AVFrame* into)
     const bool direct = format == QImage::Format_ARGB32
                         || (!m_alpha && (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied));
     const QImage pixels = direct ? frame : frame.convertToFormat(m_alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (changed != frame.rect() && m_part->worthIt(changed)) {
+        const int copied = av_frame_copy(into, m_frames[m_latest]);
+        return copied < 0 ? copied : m_part->convert(pixels, changed, into);
+    }
     AVFrame* source = frameOf(pixels);
     if (!source)
         return AVERROR(ENOMEM);

@@ -109,10 +109,11 @@ bool ProgramRenderConsole::soundPlaying() const
     return engine && engine->isSpeaking();
 }
 
-QImage ProgramRenderConsole::boardPicture(qreal scale)
+QImage ProgramRenderConsole::boardPicture(qreal scale, QRect* redrawn)
 {
+    *redrawn = QRect();
     if (!m_changed.isEmpty() || m_picture.isNull() || m_picture.size() != (QSizeF(BoardModel::Size) * scale).toSize()) {
-        m_renderer.paintInto(m_picture, scale, m_changed);
+        *redrawn = m_renderer.paintInto(m_picture, scale, m_changed);
         m_changed = QRect();
     }
     return m_picture;

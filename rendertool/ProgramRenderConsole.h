@@ -38,7 +38,7 @@ public:
     QString stopName(int row) const override;
     bool soundPending() const override;
     bool soundPlaying() const override;
-    QImage boardPicture(qreal scale) override;
+    QImage boardPicture(qreal scale, QRect* redrawn) override;
 
 private:
     void runLater(const RemoteCommand& command, std::function<void()> done);

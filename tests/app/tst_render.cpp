@@ -37,11 +37,11 @@ public:
         stepTimes.push_back(m_clock.now());
         ProgramRenderConsole::step(std::move(done));
     }
-    QImage boardPicture(qreal scale) override
+    QImage boardPicture(qreal scale, QRect* redrawn) override
     {
         if (routeIsSet() && !firstPictures.count(currentRow()))
             firstPictures[currentRow()] = m_board.grab().toImage();
-        return ProgramRenderConsole::boardPicture(scale);
+        return ProgramRenderConsole::boardPicture(scale, redrawn);
     }
 
     std::vector<qint64> stepTimes;

@@ -10,6 +10,7 @@
 #include "panel/Form1.h"
 #include "panel/mdlModel.h"
 
+#include <QPainter>
 #include <QTest>
 
 namespace {
@@ -109,7 +110,8 @@ private slots:
     }
 
     // A picture brought up to date only where the board reported changes is the
-    // picture drawn whole, also at a scale that cuts board pixels.
+    // picture drawn whole, also at a scale that cuts board pixels, and nothing changed
+    // beyond the pixels it says it drew.
     void partRedrawnIsTheWholePicture_data()
     {
         QTest::addColumn<QString>("change");
@@ -141,8 +143,12 @@ private slots:
         }
         QVERIFY(!changed.isEmpty());
         QVERIFY(changed != QRect(QPoint(0, 0), BoardModel::Size));
-        renderer.paintInto(picture, scale, changed);
+        const QImage before = picture;
+        const QRect drawn = renderer.paintInto(picture, scale, changed);
         QCOMPARE(picture, renderer.image(scale));
+        QImage beyond = before;
+        QPainter(&beyond).drawImage(drawn.topLeft(), picture, drawn);
+        QCOMPARE(beyond, picture);
     }
 };
 

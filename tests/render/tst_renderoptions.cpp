@@ -73,21 +73,27 @@ private slots:
         QTEST(layout.drawingScale(), "drawingScale");
         QImage picture((QSizeF(301, 150) * layout.drawingScale()).toSize(), QImage::Format_RGB32);
         QImage reused;
-        // The second picture goes into the frame the first was placed in.
-        for (const QRgb colour : {qRgb(255, 255, 255), qRgb(200, 40, 0)}) {
-            picture.fill(colour);
-            layout.placeInto(reused, picture);
-            const QImage frame = reused.convertToFormat(QImage::Format_RGB32);
-            QCOMPARE(frame.size(), layout.frameSize());
-            QCOMPARE(frame.pixel(board.center()), colour);
-            QCOMPARE(frame.pixel(board.topLeft()), colour);
-            QCOMPARE(frame.pixel(board.bottomRight()), colour);
-            // Beyond the board, black.
-            if (board.right() + 1 < frame.width())
-                QCOMPARE(frame.pixel(board.right() + 1, board.top()), qRgb(0, 0, 0));
-            if (board.top() > 0)
-                QCOMPARE(frame.pixel(board.left(), board.top() - 1), qRgb(0, 0, 0));
-        }
+        // The first picture makes the frame: all of it is drawn.
+        picture.fill(qRgb(255, 255, 255));
+        QCOMPARE(layout.placeInto(reused, picture, QRect()), QRect(QPoint(0, 0), layout.frameSize()));
+        const QImage frame = reused.convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(frame.size(), layout.frameSize());
+        for (const QPoint at : {board.center(), board.topLeft(), board.bottomRight()})
+            QCOMPARE(frame.pixel(at), qRgb(255, 255, 255));
+        // Beyond the board, black.
+        if (board.right() + 1 < frame.width())
+            QCOMPARE(frame.pixel(board.right() + 1, board.top()), qRgb(0, 0, 0));
+        if (board.top() > 0)
+            QCOMPARE(frame.pixel(board.left(), board.top() - 1), qRgb(0, 0, 0));
+        // The next goes into the same frame where it was drawn again, and only there.
+        picture.fill(qRgb(200, 40, 0));
+        const QRect redrawn(10, 20, 30, 40);
+        QCOMPARE(layout.placeInto(reused, picture, redrawn), redrawn.translated(board.topLeft()));
+        const QImage next = reused.convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(next.pixel(board.topLeft() + redrawn.topLeft()), qRgb(200, 40, 0));
+        QCOMPARE(next.pixel(board.topLeft() + redrawn.bottomRight()), qRgb(200, 40, 0));
+        QCOMPARE(next.pixel(board.center()), qRgb(255, 255, 255));
+        QCOMPARE(layout.placeInto(reused, picture, QRect()), QRect());
     }
 };
 

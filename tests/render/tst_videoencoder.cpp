@@ -12,6 +12,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+extern "C" {
+#include <libavutil/frame.h>
+#include <libavutil/imgutils.h>
+#include <libavutil/pixdesc.h>
+}
+
 namespace {
 
 constexpr int Fps = 30;
@@ -47,7 +53,8 @@ bool writeVideo(VideoEncoder& encoder, const QString& path, const VideoFormat& f
         return false;
     for (int i = 0; i < frames; ++i) {
         const std::vector<std::int16_t> samples = tone(i);
-        if (!encoder.addFrame(pattern(format.size, format.alpha, i)) || !encoder.addSamples(samples.data(), SamplesPerFrame))
+        const QImage picture = pattern(format.size, format.alpha, i);
+        if (!encoder.addFrame(picture, picture.rect()) || !encoder.addSamples(samples.data(), SamplesPerFrame))
             return false;
     }
     return encoder.finish();
@@ -70,6 +77,30 @@ double meanDifference(const QImage& a, const QImage& b)
             count += 3;
         }
     return count ? sum / double(count) : 0;
+}
+
+// picture with area painted over in colours that change from pixel to pixel.
+QImage paintedOver(QImage picture, const QRect& area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            picture.setPixel(x, y, qRgb((x * 37) % 256, (y * 91) % 256, ((x + y) * 53) % 256));
+    return picture;
+}
+
+// The bytes of a converted frame, plane by plane and row by row.
+QByteArray pixelBytes(const AVFrame* frame)
+{
+    const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(AVPixelFormat(frame->format));
+    QByteArray bytes;
+    for (int plane = 0; plane < 4 && frame->data[plane]; ++plane) {
+        const bool colour = plane == 1 || plane == 2;
+        const int rows = colour ? AV_CEIL_RSHIFT(frame->height, format->log2_chroma_h) : frame->height;
+        const int width = av_image_get_linesize(AVPixelFormat(frame->format), frame->width, plane);
+        for (int row = 0; row < rows; ++row)
+            bytes.append(reinterpret_cast<const char*>(frame->data[plane] + std::ptrdiff_t(row) * frame->linesize[plane]), width);
+    }
+    return bytes;
 }
 
 QStringList entriesOf(const QString& folder)
@@ -150,7 +181,43 @@ private slots:
         QVERIFY(!encoder.open(target, format));
         QVERIFY2(encoder.error().contains(message), qPrintable(encoder.error()));
         QCOMPARE(entriesOf(folder.path()), QStringList{QStringLiteral("taken.mp4")});
-        QVERIFY(!encoder.addFrame(pattern(format.size, false, 0)));
+        QVERIFY(!encoder.addFrame(pattern(format.size, false, 0), QRect(QPoint(0, 0), format.size)));
+    }
+
+    // A picture changed in part is converted only around the change, into the last
+    // conversion: the frame is the whole picture's conversion, byte for byte.
+    void partConversionIsTheWhole_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QRect>("changed");
+        for (const char* name : {"ride.mp4", "ride.mov", "ride.webm"}) {
+            QTest::addRow("%s, odd rows", name) << name << QRect(40, 101, 200, 3);
+            QTest::addRow("%s, one row", name) << name << QRect(0, 200, 640, 1);
+            QTest::addRow("%s, top", name) << name << QRect(300, 0, 16, 5);
+            QTest::addRow("%s, bottom", name) << name << QRect(600, 355, 40, 5);
+            QTest::addRow("%s, most of it", name) << name << QRect(10, 10, 600, 300);
+        }
+    }
+    void partConversionIsTheWhole()
+    {
+        QFETCH(QString, name);
+        QFETCH(QRect, changed);
+        QTemporaryDir folder;
+        const VideoFormat format{QSize(640, 360), Fps, !name.endsWith(QLatin1String(".mp4"))};
+        const QImage before = pattern(format.size, format.alpha, 0);
+        const QImage after = paintedOver(before, changed);
+        int failure = 0;
+        VideoEncoder inPart;
+        QVERIFY(inPart.open(folder.filePath(QStringLiteral("part-") + name), format));
+        QVERIFY(inPart.writeFrame(inPart.prepareFrame(before, before.rect(), &failure)) >= 0);
+        const AVFrame* part = inPart.prepareFrame(after, changed, &failure);
+        VideoEncoder whole;
+        QVERIFY(whole.open(folder.filePath(name), format));
+        const AVFrame* all = whole.prepareFrame(after, after.rect(), &failure);
+        QVERIFY(part && all);
+        QVERIFY(pixelBytes(part) == pixelBytes(all));
+        inPart.abandon();
+        whole.abandon();
     }
 
     // A write that fails half-way (the file-size limit stands for a full disk) is
@@ -183,7 +250,7 @@ private slots:
         {
             VideoEncoder encoder;
             QVERIFY(encoder.open(folder.filePath(QStringLiteral("ride.mp4")), VideoFormat{QSize(64, 64), Fps, false}));
-            QVERIFY(encoder.addFrame(pattern(QSize(64, 64), false, 0)));
+            QVERIFY(encoder.addFrame(pattern(QSize(64, 64), false, 0), QRect(0, 0, 64, 64)));
             QCOMPARE(entriesOf(folder.path()).size(), 1);
         }
         QCOMPARE(entriesOf(folder.path()), QStringList());
