@@ -80,16 +80,8 @@ QRect PartConversion::cropFor(const QRect& changed) const
 int PartConversion::convert(const QImage& picture, const QRect& changed, AVFrame* into)
 {
     const QRect crop = cropFor(changed);
-    if (!m_scratch) {
-        m_scratch = av_frame_alloc();
-        if (!m_scratch)
-            return AVERROR(ENOMEM);
-        m_scratch->format = m_pixels;
-        m_scratch->width = m_size.width();
-        m_scratch->height = m_size.height();
-        if (const int failed = av_frame_get_buffer(m_scratch, 0); failed < 0)
-            return failed;
-    }
+    if (const int failed = makeScratch(); failed < 0)
+        return failed;
     SwsContext* scaler = scalerFor(crop.size());
     if (!scaler)
         return AVERROR(ENOMEM);
@@ -107,6 +99,22 @@ int PartConversion::convert(const QImage& picture, const QRect& changed, AVFrame
         return scaled;
     copyArea(m_scratch, into, reachOf(changed, m_size));
     return 0;
+}
+
+int PartConversion::makeScratch()
+{
+    if (m_scratch)
+        return 0;
+    m_scratch = av_frame_alloc();
+    if (!m_scratch)
+        return AVERROR(ENOMEM);
+    m_scratch->format = m_pixels;
+    m_scratch->width = m_size.width();
+    m_scratch->height = m_size.height();
+    const int made = av_frame_get_buffer(m_scratch, 0);
+    if (made < 0)
+        av_frame_free(&m_scratch);
+    return made;
 }
 
 SwsContext* PartConversion::scalerFor(QSize crop)

@@ -31,6 +31,7 @@ public:
 
 private:
     QRect cropFor(const QRect& changed) const;
+    int makeScratch();
     SwsContext* scalerFor(QSize crop);
 
     QSize m_size;
