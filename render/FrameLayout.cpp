@@ -34,6 +34,8 @@ QRect FrameLayout::placeInto(QImage& frame, const QImage& picture, const QRect& 
         frame = QImage(m_frame, QImage::Format_ARGB32_Premultiplied);
         frame.fill(m_alpha ? QColor(Qt::transparent) : QColor(Qt::black));
     }
+    if (!fresh && redrawn.isEmpty())
+        return QRect();
     QImage source = picture;
     source.setDevicePixelRatio(1);
     // The board is opaque: its place is drawn over, whatever the frame held.
