@@ -184,7 +184,7 @@ int VideoStream::convert(const QImage& frame, const QRect& changed, AVFrame* int
     const bool direct = format == QImage::Format_ARGB32
                         || (!m_alpha && (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32_Premultiplied));
     const QImage pixels = direct ? frame : frame.convertToFormat(m_alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    if (changed != frame.rect() && m_part->worthIt(changed)) {
+    if (m_part->worthIt(changed)) {
         const int copied = av_frame_copy(into, m_frames[m_latest]);
         return copied < 0 ? copied : m_part->convert(pixels, changed, into);
     }

@@ -148,9 +148,9 @@ void Tape::playBeforeAnnouncement(const QString& sound, const QString& channel)
 }
 
 // The entries the next presses of "送り" speak (entries of them), then the one "戻し"
-// goes back to, are
-// synthesised in the background (after a route setting, during its lamp test) while
-// the current one plays. What is already in the cache is not made again.
+// goes back to, are synthesised in the background (after a route setting, during its
+// lamp test) while the current one plays. What is already in the cache is not made
+// again.
 void Tape::prepareAhead(std::int32_t entries)
 {
     if (!m_engine)
